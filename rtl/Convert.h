@@ -1,0 +1,31 @@
+#pragma once
+
+// Text conversions of the run-time library. They never depend on the process
+// locale: the decimal separator is always passed in. All text is UTF-8.
+
+#include "rtl/Extended.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// Leading spaces, an optional sign, then decimal digits or a "$", "0x", "0X",
+// "x" or "X" prefix and hexadecimal digits (a 32-bit pattern read as signed).
+// Raises Exception "'<S>' は整数ではありません" for anything else.
+int32_t StrToInt(std::string_view S);
+
+// The Extended value nearest to the decimal text (correctly rounded).
+// Raises Exception "'<S>' は浮動小数点数ではありません" for an invalid text.
+Extended StrToFloat(std::string_view S, char32_t DecimalSeparator = U'.');
+
+// The general format with Precision significant digits (1..18).
+std::string FloatToStrF(Extended Value, int Precision, char32_t DecimalSeparator = U'.');
+
+// The text of an error box: the message, with a full stop appended when it is
+// not empty and its last character lies above "." in the character code.
+std::string ErrorBoxText(std::string_view Message);
+
+// The application title derived from the executable's path: the file name
+// without directory, cut at the first ".", every character after the first in
+// lower case ("PVorbel" gives "Pvorbel").
+std::string ApplicationTitle(std::string_view ExecutablePath);

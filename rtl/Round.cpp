@@ -1,0 +1,21 @@
+#include "rtl/Round.h"
+
+#include "rtl/Exception.h"
+
+#include <cmath>
+
+int64_t Round(Extended X) {
+    // 2^63 is exact in Extended; every Extended at or above it in magnitude has
+    // no fractional part, so the range check needs no rounding first.
+    constexpr Extended Limit = 9223372036854775808.0L;
+    if (!(X >= -Limit && X < Limit))
+        RaiseInvalidOp();
+    // nearbyint rounds in the current mode, which the program never changes
+    // from to-nearest-even; unlike lrint it never sets the inexact flag.
+    const Extended R = std::nearbyint(X);
+    if (R >= Limit) // X just below 2^63 cannot round up: its ulp there is 1
+        RaiseInvalidOp();
+    return static_cast<int64_t>(R);
+}
+
+int32_t Round32(Extended X) { return static_cast<int32_t>(static_cast<uint32_t>(Round(X))); }
