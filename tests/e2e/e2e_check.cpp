@@ -1,0 +1,375 @@
+// Checks a screenshot of the running program against what a GO press must
+// draw, recomputed here from the core with the program's own mapping.
+//
+//   e2e_check press IMAGE LEFT TOP WIDTH HEIGHT N R PRESS
+//       The client area of WIDTH x HEIGHT pixels starts at (LEFT, TOP) in
+//       IMAGE; the picture is that of the PRESS-th press of the session, every
+//       press so far made with the same N and R (the generator's stream runs
+//       on from one press to the next). Exit 0 when it matches, 1 when not.
+//   e2e_check same IMAGE1 IMAGE2 LEFT TOP WIDTH HEIGHT
+//       Exit 0 when both images agree in the rectangle, 1 when they differ.
+//
+// Exit code 2 means the check could not be made (bad arguments, unreadable
+// image, a rectangle outside the image).
+
+#include "core/URN.h"
+#include "core/UStat.h"
+#include "rtl/Convert.h"
+#include "rtl/Exception.h"
+#include "rtl/Round.h"
+
+#include <QColor>
+#include <QImage>
+#include <QString>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The GO button's height at 96 dpi: the plot area starts below it, and the
+// press texts are one font height of GOButton.Height - 3.
+constexpr int ButtonHeight = 25;
+constexpr int TextHeight = ButtonHeight - 3;
+
+constexpr QRgb White = 0xFFFFFFu;
+constexpr QRgb Black = 0x000000u;
+constexpr QRgb Red = 0xFF0000u;
+
+struct Pixel {
+    int X, Y;
+};
+
+// Where one press puts things on a client area of the given size.
+struct Geometry {
+    int32_t W, H, Xc, Yc, Scale;
+
+    Geometry(int32_t Width, int32_t Height)
+        : W(Width), H(Height), Xc(Width / 2), Yc(Height / 2),
+          Scale(Round32(static_cast<Extended>(Yc) / 4.0L)) {}
+
+    int ScreenX(Extended X) const {
+        const Extended Scaled = static_cast<Extended>(Scale) * X;
+        return Round32(Scaled + static_cast<Extended>(Xc));
+    }
+    int ScreenY(Extended Y) const {
+        const Extended Scaled = static_cast<Extended>(Scale) * Y;
+        return Round32(static_cast<Extended>(Yc) - Scaled);
+    }
+};
+
+// A view of the client area inside the screenshot, in client coordinates.
+class Client {
+public:
+    Client(const QImage& Image, int Left, int Top, int Width, int Height)
+        : FImage(Image), FLeft(Left), FTop(Top), FWidth(Width), FHeight(Height) {}
+
+    bool Inside(int X, int Y) const { return X >= 0 && Y >= 0 && X < FWidth && Y < FHeight; }
+    QRgb At(int X, int Y) const { return FImage.pixel(FLeft + X, FTop + Y) & 0xFFFFFFu; }
+
+private:
+    const QImage& FImage;
+    int FLeft, FTop, FWidth, FHeight;
+};
+
+std::string Hex(QRgb C) {
+    char Buf[16];
+    std::snprintf(Buf, sizeof Buf, "#%06X", C & 0xFFFFFFu);
+    return Buf;
+}
+
+class Report {
+public:
+    void Fail(const std::string& What) {
+        if (FFailures < 40)
+            std::printf("FAIL %s\n", What.c_str());
+        ++FFailures;
+    }
+    void Note(const std::string& What) { std::printf("     %s\n", What.c_str()); }
+    int Failures() const { return FFailures; }
+
+private:
+    int FFailures = 0;
+};
+
+std::string At(int X, int Y) {
+    return "(" + std::to_string(X) + ", " + std::to_string(Y) + ")";
+}
+
+// Distance from pixel (X, Y) to the segment P-Q, all in pixel coordinates.
+double SegmentDistance(int X, int Y, Pixel P, Pixel Q) {
+    const double Dx = Q.X - P.X, Dy = Q.Y - P.Y;
+    const double Len2 = Dx * Dx + Dy * Dy;
+    double T = Len2 == 0.0 ? 0.0 : ((X - P.X) * Dx + (Y - P.Y) * Dy) / Len2;
+    T = std::clamp(T, 0.0, 1.0);
+    const double Ex = P.X + T * Dx - X, Ey = P.Y + T * Dy - Y;
+    return std::sqrt(Ex * Ex + Ey * Ey);
+}
+
+// The expected picture of one press and the places where it may be checked.
+struct Expected {
+    Geometry G;
+    std::vector<Pixel> Markers; // centres (ScreenX(X), ScreenY(Y))
+    Pixel LineFrom{}, LineTo{};
+    int AxisLeft = 0, AxisRight = 0, AxisTop = 0, AxisBottom = 0;
+
+    explicit Expected(Geometry Geo) : G(Geo) {}
+
+    bool InPlotArea(int X, int Y, int Margin) const {
+        return X >= Margin && X < G.W - Margin && Y >= ButtonHeight + Margin &&
+               Y < G.H - TextHeight - Margin;
+    }
+    bool NearAxes(int X, int Y, int Margin) const {
+        const int Row = G.ScreenY(0.0L), Col = G.ScreenX(0.0L);
+        const bool OnX =
+            std::abs(Y - Row) <= Margin && X >= AxisLeft - Margin && X <= AxisRight + Margin;
+        const bool OnY =
+            std::abs(X - Col) <= Margin && Y >= AxisTop - Margin && Y <= AxisBottom + Margin;
+        return OnX || OnY;
+    }
+    bool NearLine(int X, int Y, double Margin) const {
+        return SegmentDistance(X, Y, LineFrom, LineTo) <= Margin;
+    }
+    // Inside the box of some marker other than Skip, widened by Margin.
+    bool NearMarker(int X, int Y, int Margin, std::size_t Skip) const {
+        for (std::size_t I = 0; I < Markers.size(); ++I) {
+            if (I == Skip)
+                continue;
+            const Pixel M = Markers[I];
+            if (X >= M.X - 2 - Margin && X <= M.X + 1 + Margin && Y >= M.Y - 2 - Margin &&
+                Y <= M.Y + 1 + Margin)
+                return true;
+        }
+        return false;
+    }
+};
+
+Expected Compute(int32_t W, int32_t H, int32_t N, Extended R, int Press) {
+    Expected E{Geometry(W, H)};
+    TNormalRN Gen;
+    Gen.Init();
+    std::vector<TXY> Pts;
+    for (int P = 1; P <= Press; ++P) {
+        Pts.assign(static_cast<std::size_t>(N), TXY{});
+        for (TXY& Pt : Pts)
+            Pt = MakePoint(R, Gen);
+    }
+    for (const TXY& Pt : Pts)
+        E.Markers.push_back({E.G.ScreenX(Pt.X), E.G.ScreenY(Pt.Y)});
+    const TSums S = Accumulate(Pts);
+    const TLine L = FitLine(S, N);
+    const TSegment Seg = ClipLine(L.A, L.B);
+    E.LineFrom = {E.G.ScreenX(Seg.X1), E.G.ScreenY(Seg.Y1)};
+    E.LineTo = {E.G.ScreenX(Seg.X2), E.G.ScreenY(Seg.Y2)};
+    E.AxisLeft = E.G.ScreenX(-3.5L);
+    E.AxisRight = E.G.ScreenX(3.5L);
+    E.AxisTop = E.G.ScreenY(3.5L);
+    E.AxisBottom = E.G.ScreenY(-3.5L);
+    std::printf("     client %dx%d: Xc=%d Yc=%d Scale=%d; line %s-%s; a=%s b=%s\n", W, H, E.G.Xc,
+                E.G.Yc, E.G.Scale, At(E.LineFrom.X, E.LineFrom.Y).c_str(),
+                At(E.LineTo.X, E.LineTo.Y).c_str(), FloatToStrF(L.A, 9).c_str(),
+                FloatToStrF(L.B, 9).c_str());
+    return E;
+}
+
+bool AnyIn3x3(const Client& C, int X, int Y, QRgb Colour) {
+    for (int Dy = -1; Dy <= 1; ++Dy)
+        for (int Dx = -1; Dx <= 1; ++Dx)
+            if (C.Inside(X + Dx, Y + Dy) && C.At(X + Dx, Y + Dy) == Colour)
+                return true;
+    return false;
+}
+
+// Each marker is a hollow ring of the 1-pixel black pen inside its 4 x 4 box
+// (sx-2..sx+1, sy-2..sy+1): the box's sides without its corners are black.
+// Only the ring pixels that nothing drawn later or nearby can explain are
+// looked at, so a marker in the wrong place shows as white ring pixels.
+void CheckMarkers(const Client& C, const Expected& E, Report& Rep) {
+    int Checked = 0, PixelsChecked = 0;
+    for (std::size_t I = 0; I < E.Markers.size(); ++I) {
+        const Pixel M = E.Markers[I];
+        const Pixel Ring[] = {{M.X - 1, M.Y - 2}, {M.X, M.Y - 2},     {M.X - 1, M.Y + 1},
+                              {M.X, M.Y + 1},     {M.X - 2, M.Y - 1}, {M.X - 2, M.Y},
+                              {M.X + 1, M.Y - 1}, {M.X + 1, M.Y}};
+        int Here = 0;
+        for (const Pixel P : Ring) {
+            if (!E.InPlotArea(P.X, P.Y, 1) || E.NearAxes(P.X, P.Y, 2) ||
+                E.NearLine(P.X, P.Y, 3.0) || E.NearMarker(P.X, P.Y, 0, I))
+                continue;
+            ++Here;
+            const QRgb Got = C.At(P.X, P.Y);
+            if (Got != Black)
+                Rep.Fail("marker " + std::to_string(I + 1) + " centred at " + At(M.X, M.Y) +
+                         ": ring pixel " + At(P.X, P.Y) + " is " + Hex(Got) + ", not black");
+        }
+        PixelsChecked += Here;
+        if (Here >= 4)
+            ++Checked;
+    }
+    Rep.Note(std::to_string(Checked) + " of " + std::to_string(E.Markers.size()) +
+             " markers checked, " + std::to_string(PixelsChecked) + " ring pixels");
+    if (E.Markers.empty() || 2 * Checked < static_cast<int>(E.Markers.size()))
+        Rep.Fail("too few markers lie clear of everything else to check the sample");
+}
+
+Pixel Along(Pixel From, Pixel To, double Steps) {
+    const double Dx = To.X - From.X, Dy = To.Y - From.Y;
+    const double Len = std::sqrt(Dx * Dx + Dy * Dy);
+    if (Len == 0.0)
+        return From;
+    return {static_cast<int>(std::lround(From.X + Steps * Dx / Len)),
+            static_cast<int>(std::lround(From.Y + Steps * Dy / Len))};
+}
+
+// The red line (pen width 2) from LineFrom up to LineTo: red at both ends and
+// along it, no red a few pixels past either end, and no red anywhere else.
+void CheckLine(const Client& C, const Expected& E, Report& Rep) {
+    const Pixel P = E.LineFrom, Q = E.LineTo;
+    const Pixel LastIn = Along(Q, P, 1.0);
+    const Pixel Ends[] = {P, LastIn};
+    for (const Pixel End : Ends)
+        if (!AnyIn3x3(C, End.X, End.Y, Red))
+            Rep.Fail("no red pixel at the line's end " + At(End.X, End.Y));
+    for (double T = 0.25; T < 1.0; T += 0.25) {
+        const Pixel Mid = {static_cast<int>(std::lround(P.X + T * (Q.X - P.X))),
+                           static_cast<int>(std::lround(P.Y + T * (Q.Y - P.Y)))};
+        if (!AnyIn3x3(C, Mid.X, Mid.Y, Red))
+            Rep.Fail("no red pixel along the line at " + At(Mid.X, Mid.Y));
+    }
+    const Pixel Beyond[] = {Along(P, Q, -4.0), Along(Q, P, -4.0)};
+    for (const Pixel B : Beyond)
+        if (C.Inside(B.X, B.Y) && AnyIn3x3(C, B.X, B.Y, Red))
+            Rep.Fail("red pixel beyond the line's end near " + At(B.X, B.Y));
+    int Stray = 0;
+    for (int Y = ButtonHeight; Y < E.G.H; ++Y)
+        for (int X = 0; X < E.G.W; ++X)
+            if (C.At(X, Y) == Red && !E.NearLine(X, Y, 2.5)) {
+                if (++Stray <= 5)
+                    Rep.Fail("red pixel off the line at " + At(X, Y));
+            }
+    if (Stray > 5)
+        Rep.Fail(std::to_string(Stray) + " red pixels off the line in all");
+}
+
+// The axes are black (pen width 2) from -3.5 to 3.5 data units.
+void CheckAxes(const Client& C, const Expected& E, Report& Rep) {
+    const int Row = E.G.ScreenY(0.0L), Col = E.G.ScreenX(0.0L);
+    for (int K = 1; K <= 7; ++K) {
+        const int X = E.AxisLeft + (E.AxisRight - E.AxisLeft) * K / 8;
+        if (X != Col && !E.NearLine(X, Row, 3.0) && !AnyIn3x3(C, X, Row, Black))
+            Rep.Fail("x axis missing at " + At(X, Row));
+        const int Y = E.AxisTop + (E.AxisBottom - E.AxisTop) * K / 8;
+        if (Y != Row && !E.NearLine(Col, Y, 3.0) && E.InPlotArea(Col, Y, 1) &&
+            !AnyIn3x3(C, Col, Y, Black))
+            Rep.Fail("y axis missing at " + At(Col, Y));
+    }
+    const Pixel Outside[] = {{E.AxisLeft - 4, Row}, {E.AxisRight + 4, Row}};
+    for (const Pixel O : Outside)
+        if (C.Inside(O.X, O.Y) && !E.NearMarker(O.X, O.Y, 1, E.Markers.size()) &&
+            !E.NearLine(O.X, O.Y, 3.0) && C.At(O.X, O.Y) != White)
+            Rep.Fail("x axis runs on past its end at " + At(O.X, O.Y));
+}
+
+// Everywhere in the plot area away from what this press draws is white: a
+// picture left over from an earlier press, or drawn at another scale, shows.
+void CheckBackground(const Client& C, const Expected& E, Report& Rep) {
+    int Sampled = 0, Wrong = 0;
+    for (int Y = ButtonHeight + 1; Y < E.G.H; Y += 3)
+        for (int X = 0; X < E.G.W; X += 3) {
+            if (!E.InPlotArea(X, Y, 1) || E.NearAxes(X, Y, 3) || E.NearLine(X, Y, 4.0) ||
+                E.NearMarker(X, Y, 2, E.Markers.size()))
+                continue;
+            ++Sampled;
+            const QRgb Got = C.At(X, Y);
+            if (Got != White && ++Wrong <= 5)
+                Rep.Fail("plot area at " + At(X, Y) + " is " + Hex(Got) + ", not white");
+        }
+    if (Wrong > 5)
+        Rep.Fail(std::to_string(Wrong) + " background pixels not white in all");
+    Rep.Note(std::to_string(Sampled) + " background pixels sampled");
+}
+
+std::optional<QImage> Load(const char* Path) {
+    QImage Image(QString::fromLocal8Bit(Path));
+    if (Image.isNull()) {
+        std::fprintf(stderr, "cannot read image %s\n", Path);
+        return std::nullopt;
+    }
+    return Image.convertToFormat(QImage::Format_RGB32);
+}
+
+bool Fits(const QImage& Image, int Left, int Top, int Width, int Height) {
+    return Left >= 0 && Top >= 0 && Width > 0 && Height > 0 && Left + Width <= Image.width() &&
+           Top + Height <= Image.height();
+}
+
+int Press(char** Argv) {
+    const std::optional<QImage> Image = Load(Argv[2]);
+    if (!Image)
+        return 2;
+    const int Left = StrToInt(Argv[3]), Top = StrToInt(Argv[4]);
+    const int Width = StrToInt(Argv[5]), Height = StrToInt(Argv[6]);
+    const int32_t N = StrToInt(Argv[7]);
+    const Extended R = StrToFloat(Argv[8]);
+    const int PressNo = StrToInt(Argv[9]);
+    if (!Fits(*Image, Left, Top, Width, Height) || N < 2 || PressNo < 1 ||
+        Height <= ButtonHeight + TextHeight) {
+        std::fprintf(stderr, "client area or inputs out of range\n");
+        return 2;
+    }
+    const Expected E = Compute(Width, Height, N, R, PressNo);
+    const Client C(*Image, Left, Top, Width, Height);
+    Report Rep;
+    CheckMarkers(C, E, Rep);
+    CheckLine(C, E, Rep);
+    CheckAxes(C, E, Rep);
+    CheckBackground(C, E, Rep);
+    std::printf("%s: press %d with N = %d, R = %s\n", Rep.Failures() ? "MISMATCH" : "OK", PressNo,
+                N, Argv[8]);
+    return Rep.Failures() ? 1 : 0;
+}
+
+int Same(char** Argv) {
+    const std::optional<QImage> A = Load(Argv[2]), B = Load(Argv[3]);
+    if (!A || !B)
+        return 2;
+    const int Left = StrToInt(Argv[4]), Top = StrToInt(Argv[5]);
+    const int Width = StrToInt(Argv[6]), Height = StrToInt(Argv[7]);
+    if (!Fits(*A, Left, Top, Width, Height) || !Fits(*B, Left, Top, Width, Height)) {
+        std::fprintf(stderr, "rectangle outside the images\n");
+        return 2;
+    }
+    long Differ = 0;
+    for (int Y = Top; Y < Top + Height; ++Y)
+        for (int X = Left; X < Left + Width; ++X)
+            if ((A->pixel(X, Y) & 0xFFFFFFu) != (B->pixel(X, Y) & 0xFFFFFFu))
+                ++Differ;
+    std::printf("%ld of %ld pixels differ\n", Differ, static_cast<long>(Width) * Height);
+    return Differ ? 1 : 0;
+}
+
+} // namespace
+
+int main(int Argc, char** Argv) {
+    try {
+        const std::string Mode = Argc > 1 ? Argv[1] : "";
+        if (Mode == "press" && Argc == 10)
+            return Press(Argv);
+        if (Mode == "same" && Argc == 8)
+            return Same(Argv);
+    } catch (const Exception& E) {
+        std::fprintf(stderr, "%s\n", E.Message().c_str());
+        return 2;
+    }
+    std::fprintf(stderr,
+                 "usage: %s press IMAGE LEFT TOP WIDTH HEIGHT N R PRESS\n"
+                 "       %s same IMAGE1 IMAGE2 LEFT TOP WIDTH HEIGHT\n",
+                 Argv[0], Argv[0]);
+    return 2;
+}
