@@ -1,6 +1,7 @@
 # A private X session for driving the program: Xvfb on a display number the
 # server picks itself, openbox so that maximizing works, and helpers to click,
-# type and take screenshots. Source it; call xs_stop from an EXIT trap.
+# type and take screenshots. Source it; call xs_stop from an EXIT trap. Safe
+# under set -e.
 #
 # Every wait is bounded: a hung program or server fails the caller instead of
 # hanging it.
@@ -60,13 +61,13 @@ xs_stop() {
     for ((i = ${#XS_PIDS[@]} - 1; i >= 0; i--)); do
         pid=${XS_PIDS[i]}
         kill -0 "$pid" 2>/dev/null || continue
-        kill "$pid" 2>/dev/null
+        kill "$pid" 2>/dev/null || true
         for _ in 1 2 3 4 5 6 7 8 9 10; do
             kill -0 "$pid" 2>/dev/null || break
             sleep 0.1
         done
-        kill -9 "$pid" 2>/dev/null
-        wait "$pid" 2>/dev/null
+        kill -9 "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
     done
     XS_PIDS=()
 }
@@ -114,4 +115,22 @@ xs_replace_text() {
 # xs_shot FILE: a screenshot of the whole screen.
 xs_shot() {
     timeout 20 import -window root "$1"
+}
+
+# xs_wait_maximized_and_still WINDOW SECONDS: waits until the window is larger
+# than its designed 529 x 201 and the screen has not changed over three
+# screenshots in a row.
+xs_wait_maximized_and_still() {
+    local deadline=$((SECONDS + $2)) last="" now stable=0
+    while ((SECONDS < deadline)); do
+        xs_geometry "$1" || return 1
+        if ((XS_WIDTH > 529 && XS_HEIGHT > 201)); then
+            now=$(timeout 20 import -window root rgb:- | md5sum) || return 1
+            if [ "$now" = "$last" ]; then stable=$((stable + 1)); else stable=0; fi
+            last=$now
+            ((stable >= 2)) && return 0
+        fi
+        sleep 0.3
+    done
+    return 1
 }
