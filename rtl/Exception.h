@@ -3,6 +3,7 @@
 #include <exception>
 #include <string>
 #include <string_view>
+#include <utility>
 
 // Base class of every error the program raises; the message is UTF-8 text
 // shown to the user as it stands.

@@ -34,10 +34,11 @@ inline Extended FAdd(Extended A, Extended B) { return fpcheck::Checked(A + B, A,
 inline Extended FSub(Extended A, Extended B) { return fpcheck::Checked(A - B, A, B); }
 inline Extended FMul(Extended A, Extended B) { return fpcheck::Checked(A * B, A, B); }
 
-// 0/0 is invalid, x/0 with x non-zero is a division by zero.
+// 0/0 is invalid, x/0 with x finite and non-zero is a division by zero; an
+// infinite or NaN dividend passes through as the x87 lets it (inf/0 = inf).
 inline Extended FDiv(Extended A, Extended B) {
-    if (B == 0.0L) {
-        if (A == 0.0L || std::isnan(A))
+    if (B == 0.0L && fpcheck::Finite(A)) {
+        if (A == 0.0L)
             RaiseInvalidOp();
         RaiseZeroDivide();
     }

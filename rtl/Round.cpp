@@ -13,7 +13,9 @@ int64_t Round(Extended X) {
     // nearbyint rounds in the current mode, which the program never changes
     // from to-nearest-even; unlike lrint it never sets the inexact flag.
     const Extended R = std::nearbyint(X);
-    if (R >= Limit) // X just below 2^63 cannot round up: its ulp there is 1
+    // Below 2^63 the spacing is 1/2, so 2^63 - 1/2 is an Extended and rounds
+    // (to even) up to 2^63, just out of range.
+    if (R >= Limit)
         RaiseInvalidOp();
     return static_cast<int64_t>(R);
 }

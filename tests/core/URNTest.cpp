@@ -1,0 +1,134 @@
+#include "core/URN.h"
+
+#include "Figures.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <ostream>
+#include <string>
+
+namespace {
+
+using figures::Matches;
+using figures::MatchesButLastDigit;
+
+// Exposes the state so that the recurrence can be checked step by step.
+class TProbeRN : public TNormalRN {
+public:
+    int32_t Seed() const { return FSeed; }
+};
+
+struct UniformStep {
+    int32_t State;
+    std::string Deviate;
+};
+
+TEST(TRNTest, FirstStatesAndDeviatesAfterInit) {
+    const UniformStep Steps[] = {
+        {69070, "0.50001608172896875031"},       {475628535, "0.61074089803482850596"},
+        {-1017563188, "0.26308010815105398463"}, {772999773, "0.67997803476639603388"},
+        {-417135238, "0.40287813418477817109"},
+    };
+    TProbeRN G;
+    G.Init();
+    for (const UniformStep& S : Steps) {
+        const Extended U = G.Uniform();
+        EXPECT_EQ(G.Seed(), S.State);
+        EXPECT_TRUE(Matches(U, S.Deviate));
+    }
+}
+
+struct ExtremeCase {
+    const char* Name;
+    int32_t Seed; // the state before the step that reaches Next
+    int32_t Next;
+    Extended Deviate;
+};
+
+void PrintTo(const ExtremeCase& C, std::ostream* Os) {
+    *Os << C.Name;
+}
+
+class TRNExtremeTest : public testing::TestWithParam<ExtremeCase> {};
+
+// The shifted constants keep the deviate strictly inside (0, 1) at both ends
+// of the 32-bit range.
+TEST_P(TRNExtremeTest, StaysInsideTheOpenInterval) {
+    const ExtremeCase& C = GetParam();
+    TProbeRN G;
+    G.InitSeed(C.Seed);
+    const Extended U = G.Uniform();
+    EXPECT_EQ(G.Seed(), C.Next);
+    EXPECT_EQ(U, C.Deviate);
+    EXPECT_GT(U, 0.0L);
+    EXPECT_LT(U, 1.0L);
+}
+
+const ExtremeCase ExtremeCases[] = {
+    {"LowestState", -635610885, -2147483647 - 1, 1.0L / 4294967297.0L},
+    {"HighestState", 876261878, 2147483647, 4294967296.0L / 4294967297.0L},
+};
+
+INSTANTIATE_TEST_SUITE_P(Ends, TRNExtremeTest, testing::ValuesIn(ExtremeCases),
+                         [](const testing::TestParamInfo<ExtremeCase>& I) { return I.param.Name; });
+
+TEST(TRNTest, InitSeedOneIsInit) {
+    TProbeRN A, B;
+    A.Init();
+    B.InitSeed(1);
+    for (int I = 0; I < 1000; ++I) {
+        ASSERT_EQ(A.Uniform(), B.Uniform()) << "step " << I;
+        ASSERT_EQ(A.Seed(), B.Seed());
+    }
+}
+
+TEST(TRNTest, InitSeedZeroReachesOneThenFollowsInit) {
+    TProbeRN A, B;
+    A.Init();
+    B.InitSeed(0);
+    (void)B.Uniform();
+    EXPECT_EQ(B.Seed(), 1);
+    for (int I = 0; I < 1000; ++I)
+        ASSERT_EQ(A.Uniform(), B.Uniform()) << "step " << I;
+}
+
+// Reseeding restarts the stream and nothing else carries over.
+TEST(TRNTest, InitRestartsTheStream) {
+    TProbeRN G;
+    G.Init();
+    const Extended First = G.Normal();
+    for (int I = 0; I < 7; ++I)
+        (void)G.Normal();
+    G.Init();
+    EXPECT_EQ(G.Normal(), First);
+}
+
+struct NormalStep {
+    std::string Deviate;
+    int UniformsSoFar; // two per attempt; the fourth deviate needs two attempts
+};
+
+TEST(TNormalRNTest, FirstSixDeviatesAfterInit) {
+    const NormalStep Steps[] = {
+        {"0.00035659158122898764436", 2}, {"-1.1474348754457327842", 4},
+        {"-1.4639802861470750004", 6},    {"-0.97050468804824997142", 10},
+        {"-0.51781993549727676362", 12},  {"1.3260024606617556829", 14},
+    };
+    TProbeRN G;
+    G.Init();
+    for (const NormalStep& S : Steps) {
+        const Extended Z = G.Normal();
+        EXPECT_TRUE(MatchesButLastDigit(Z, S.Deviate));
+
+        // No companion deviate is cached: the state is that of exactly
+        // UniformsSoFar uniform steps.
+        TProbeRN U;
+        U.Init();
+        for (int I = 0; I < S.UniformsSoFar; ++I)
+            (void)U.Uniform();
+        EXPECT_EQ(G.Seed(), U.Seed()) << "after " << S.Deviate;
+    }
+}
+
+} // namespace
