@@ -1,0 +1,152 @@
+#include "window/Forms.h"
+
+#include "rtl/Convert.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QEventLoop>
+#include <QLocale>
+#include <QMessageBox>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPalette>
+#include <QResizeEvent>
+#include <QTimer>
+
+#include <algorithm>
+#include <cmath>
+
+char32_t DecimalSeparatorOf(const QString& DecimalPoint) {
+    const QList<uint> Chars = DecimalPoint.toUcs4();
+    if (Chars.size() != 1 || Chars[0] == 0 || Chars[0] > 0x10FFFF ||
+        (Chars[0] >= 0xD800 && Chars[0] <= 0xDFFF))
+        return U'.';
+    return static_cast<char32_t>(Chars[0]);
+}
+
+TForm::TForm(QWidget* Parent) : QWidget(Parent), FCanvas(FImage, font()) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    FImage = QImage(1, 1, QImage::Format_RGB32);
+    FImage.setDevicePixelRatio(devicePixelRatioF());
+    FImage.fill(ToQColor(BtnFace()));
+    ReadLocale();
+}
+
+TForm::~TForm() = default;
+
+TColor TForm::BtnFace() const {
+    return FromQColor(palette().color(QPalette::Button));
+}
+
+void TForm::ReadLocale() {
+    FDecimalSeparator = DecimalSeparatorOf(QLocale::system().decimalPoint());
+}
+
+void TForm::GrowImage(QSize Size) {
+    const qreal Ratio = FImage.devicePixelRatio();
+    const int OldWidth = static_cast<int>(std::floor(FImage.width() / Ratio));
+    const int OldHeight = static_cast<int>(std::floor(FImage.height() / Ratio));
+    if (Size.width() <= OldWidth && Size.height() <= OldHeight)
+        return;
+    // The image only grows: what was drawn stays where it was, and the new area
+    // gets the window colour.
+    const int Width = std::max(Size.width(), OldWidth);
+    const int Height = std::max(Size.height(), OldHeight);
+    QImage Grown(static_cast<int>(std::ceil(Width * Ratio)),
+                 static_cast<int>(std::ceil(Height * Ratio)), QImage::Format_RGB32);
+    Grown.setDevicePixelRatio(Ratio);
+    Grown.fill(ToQColor(BtnFace()));
+    {
+        QPainter P(&Grown);
+        P.drawImage(QPoint(0, 0), FImage);
+    }
+    FImage = std::move(Grown);
+}
+
+void TForm::paintEvent(QPaintEvent* Event) {
+    QPainter P(this);
+    const QRect Dirty = Event->rect();
+    const qreal Ratio = FImage.devicePixelRatio();
+    P.drawImage(QRectF(Dirty), FImage,
+                QRectF(Dirty.x() * Ratio, Dirty.y() * Ratio, Dirty.width() * Ratio,
+                       Dirty.height() * Ratio));
+}
+
+void TForm::resizeEvent(QResizeEvent* Event) {
+    GrowImage(Event->size());
+    if (FResizeWait && Event->size() != FSizeBeforeMaximize)
+        FResizeWait->quit();
+    QWidget::resizeEvent(Event);
+}
+
+void TForm::changeEvent(QEvent* Event) {
+    if (Event->type() == QEvent::LocaleChange)
+        ReadLocale();
+    else if (Event->type() == QEvent::FontChange)
+        FCanvas.SetBaseFont(font());
+    QWidget::changeEvent(Event);
+}
+
+void TForm::closeEvent(QCloseEvent* Event) {
+    FormClose();
+    Event->accept();
+}
+
+void TForm::Maximize() {
+    if (isVisible() && windowState().testFlag(Qt::WindowMaximized))
+        return;
+    FSizeBeforeMaximize = size();
+    setWindowState((windowState() & ~(Qt::WindowMinimized | Qt::WindowFullScreen)) |
+                   Qt::WindowMaximized);
+    setVisible(true);
+    if (size() != FSizeBeforeMaximize) {
+        GrowImage(size());
+        return;
+    }
+    QEventLoop Wait;
+    QTimer Timeout;
+    Timeout.setSingleShot(true);
+    QObject::connect(&Timeout, &QTimer::timeout, &Wait, &QEventLoop::quit);
+    Timeout.start(MaximizeWait);
+    FResizeWait = &Wait;
+    Wait.exec(QEventLoop::ExcludeUserInputEvents);
+    FResizeWait = nullptr;
+    GrowImage(size());
+}
+
+void TForm::RepaintNow() {
+    repaint();
+    FLastRepaint = std::chrono::steady_clock::now();
+}
+
+void TForm::ShowProgress() {
+    if (std::chrono::steady_clock::now() - FLastRepaint >= ProgressInterval)
+        RepaintNow();
+}
+
+void TLabel::PaintOn(TForm& Form) const {
+    // A canvas of its own: the label leaves the window canvas's settings alone.
+    QImage& Image = Form.FImage;
+    TImageCanvas Canvas(Image, Form.font());
+    Canvas.Pen.Color = Form.BtnFace();
+    Canvas.Brush.Style = TBrushStyle::bsSolid;
+    Canvas.Brush.Color = Form.BtnFace();
+    Canvas.Rectangle(Left, Top, Left + Width, Top + Height);
+    Canvas.Brush.Style = TBrushStyle::bsClear;
+    Canvas.Font.Height = FontHeight;
+    Canvas.TextOut(Left, Top, Caption);
+}
+
+void TForm::ShowError(std::string_view Message) {
+    const std::string Caption =
+        ApplicationTitle(QCoreApplication::applicationFilePath().toStdString());
+    const std::string Text = ErrorBoxText(Message);
+    if (FErrorDisplay) {
+        FErrorDisplay(Caption, Text);
+        return;
+    }
+    QMessageBox Box(QMessageBox::Critical, QString::fromStdString(Caption),
+                    QString::fromStdString(Text), QMessageBox::Ok, this);
+    Box.exec();
+}

@@ -1,0 +1,93 @@
+#pragma once
+
+// A top-level window whose client area is backed by an image: everything drawn
+// on the window goes into the image, and a repaint copies the damaged part of
+// it back to the screen, so the picture survives being covered or resized.
+// The window also owns the error display and the locale's decimal separator.
+
+#include "window/Graphics.h"
+#include "window/ImageCanvas.h"
+
+#include <QImage>
+#include <QWidget>
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+class QEventLoop;
+
+class TForm : public QWidget {
+public:
+    explicit TForm(QWidget* Parent = nullptr);
+    ~TForm() override;
+
+    TCanvas& Canvas() { return FCanvas; }
+    const QImage& Image() const { return FImage; }
+
+    int32_t ClientWidth() const { return width(); }
+    int32_t ClientHeight() const { return height(); }
+    TColor BtnFace() const;
+    char32_t DecimalSeparator() const { return FDecimalSeparator; }
+
+    // Maximizes the window and waits, taking no user input, until the window
+    // system has given it its new size, for at most MaximizeWait: on X11,
+    // Wayland and even offscreen the size changes only later, and with no
+    // window manager never. A window maximized already does not wait.
+    void Maximize();
+    // Copies the whole image to the screen before returning.
+    void RepaintNow();
+    // Repaints when ProgressInterval has passed since the last repaint: a long
+    // press calls it every few thousand markers so that the sample appears
+    // as it is made, at the price of one clock reading.
+    void ShowProgress();
+    static constexpr std::chrono::milliseconds ProgressInterval{80};
+
+    // Shows an error's message in a modal box owned by this window.
+    void ShowError(std::string_view Message);
+    // Replaces the modal box, e.g. to record the errors instead (Caption, Text).
+    using TErrorDisplay = std::function<void(const std::string&, const std::string&)>;
+    void SetErrorDisplay(TErrorDisplay Display) { FErrorDisplay = std::move(Display); }
+
+    static constexpr int MaximizeWait = 500; // ms
+
+protected:
+    void paintEvent(QPaintEvent* Event) override;
+    void resizeEvent(QResizeEvent* Event) override;
+    void changeEvent(QEvent* Event) override;
+    void closeEvent(QCloseEvent* Event) override;
+
+    // The window's close event; runs once per close, whatever asked for it.
+    virtual void FormClose() {}
+
+    // Makes the image cover Size (a hidden window gets its resize events only
+    // when shown).
+    void GrowImage(QSize Size);
+
+private:
+    friend struct TLabel;
+    void ReadLocale();
+
+    QImage FImage;
+    TImageCanvas FCanvas;
+    char32_t FDecimalSeparator = U'.';
+    TErrorDisplay FErrorDisplay;
+    QEventLoop* FResizeWait = nullptr;
+    std::chrono::steady_clock::time_point FLastRepaint;
+    QSize FSizeBeforeMaximize;
+};
+
+// A label: a caption painted on the window itself, in the window's font at its
+// own height, so that drawing on the window may cover it.
+struct TLabel {
+    int Left, Top, Width, Height;
+    const char* Caption;
+    int32_t FontHeight;
+    void PaintOn(TForm& Form) const;
+};
+
+// The decimal separator a locale reports, when it is one character; "." when
+// it is empty, longer, or not a valid character.
+char32_t DecimalSeparatorOf(const QString& DecimalPoint);

@@ -1,0 +1,63 @@
+#pragma once
+
+// One press of GO: read N and R, draw the axes and the sample, show r, fit and
+// draw the least-squares line, show a and b. It reaches the window only through
+// TPressWindow, so that it can run at any client size, and reports failure by
+// raising Exception (or std::bad_alloc); it never shows anything itself.
+
+#include "core/URN.h"
+#include "window/Graphics.h"
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+class TPressWindow {
+public:
+    TPressWindow() = default;
+    TPressWindow(const TPressWindow&) = delete;
+    TPressWindow& operator=(const TPressWindow&) = delete;
+    virtual ~TPressWindow() = default;
+
+    // Maximizes the window and returns once it has its new size (or at once
+    // when it is maximized already).
+    virtual void Maximize() = 0;
+    // Shows the picture drawn so far, before returning.
+    virtual void RepaintNow() = 0;
+    // Called every MarkerStride markers, so that a long press shows progress.
+    virtual void MarkersDrawn() = 0;
+    virtual int32_t ClientWidth() const = 0;
+    virtual int32_t ClientHeight() const = 0;
+    virtual int32_t GOButtonHeight() const = 0;
+    virtual std::string NText() const = 0;
+    virtual std::string RText() const = 0;
+    virtual char32_t DecimalSeparator() const = 0;
+    virtual TColor BtnFace() const = 0;
+    // Free memory for the sample array in bytes, nothing when unknown.
+    virtual std::optional<uint64_t> AvailableMemory() const = 0;
+    virtual TCanvas& Canvas() = 0;
+};
+
+inline constexpr int32_t MarkerStride = 4096;
+
+void GOPress(TPressWindow& Window, TNormalRN& Generator);
+
+// Decides when a long press repaints: at most one clock reading per call, a
+// repaint whenever Interval has passed since the last one.
+class TRepaintPacer {
+public:
+    using TClock = std::chrono::steady_clock;
+    TRepaintPacer(TClock::duration Interval, TClock::time_point Start)
+        : FInterval(Interval), FLast(Start) {}
+    bool Due(TClock::time_point Now) {
+        if (Now - FLast < FInterval)
+            return false;
+        FLast = Now;
+        return true;
+    }
+
+private:
+    TClock::duration FInterval;
+    TClock::time_point FLast;
+};

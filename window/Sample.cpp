@@ -1,0 +1,47 @@
+#include "window/Sample.h"
+
+#include "rtl/Exception.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+std::optional<uint64_t> AvailableMemory() {
+    std::ifstream In("/proc/meminfo");
+    std::string Key;
+    uint64_t Value = 0;
+    std::string Unit;
+    while (In >> Key >> Value) {
+        std::getline(In, Unit);
+        if (Key == "MemAvailable:")
+            return Value * 1024;
+    }
+    return std::nullopt;
+}
+
+void TSample::TFree::operator()(TXY* P) const noexcept {
+    std::free(P);
+}
+
+TSample::TSample(int32_t N, std::optional<uint64_t> Available) {
+    const int64_t Count = int64_t{N} + 1;
+    if (Count < 0 || Count > INT32_MAX)
+        RaiseRangeError();
+    FCount = static_cast<uint64_t>(Count);
+    if (FCount == 0)
+        return;
+    const uint64_t Bytes = FCount * sizeof(TXY);
+    if (Available && Bytes > *Available)
+        RaiseOutOfMemory();
+    // calloc hands out fresh zero pages for a large array without touching
+    // them; the points are then written once, by the press.
+    FData.reset(static_cast<TXY*>(std::calloc(FCount, sizeof(TXY))));
+    if (!FData)
+        RaiseOutOfMemory();
+}
+
+std::span<TXY> TSample::Points() const {
+    if (FCount < 2)
+        return {};
+    return {FData.get() + 1, FCount - 1};
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+// The sample array of one press: N + 1 zeroed points, element 0 unused.
+
+#include "core/UStat.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+
+// The memory the system can hand out without swapping ("MemAvailable" of
+// /proc/meminfo), in bytes; nothing when it cannot be read.
+std::optional<uint64_t> AvailableMemory();
+
+class TSample {
+public:
+    // Raises RangeErrorMessage when N + 1 is negative or does not fit in 32
+    // bits, and OutOfMemoryMessage when the array needs more than Available
+    // bytes or the allocation fails: deciding before allocating keeps the
+    // system from killing the program for a huge N.
+    TSample(int32_t N, std::optional<uint64_t> Available);
+
+    // Elements 1..N (none when N < 1).
+    std::span<TXY> Points() const;
+    TXY& operator[](int32_t I) const { return FData.get()[I]; }
+    uint64_t Count() const { return FCount; }
+
+private:
+    struct TFree {
+        void operator()(TXY* P) const noexcept;
+    };
+    std::unique_ptr<TXY, TFree> FData;
+    uint64_t FCount = 0;
+};

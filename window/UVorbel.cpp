@@ -1,0 +1,100 @@
+#include "window/UVorbel.h"
+
+#include "rtl/Exception.h"
+#include "window/Sample.h"
+
+#include <QFont>
+
+#include <exception>
+#include <new>
+#include <optional>
+#include <string>
+
+TNormalRN* NormalRN = nullptr;
+
+namespace {
+
+QFont FormFont() {
+    // Without the substitutes no Debian font answers to the family, and the
+    // Japanese texts would fall back to a Latin font with no glyphs for them.
+    static const bool Substituted = [] {
+        QFont::insertSubstitutions(QString::fromUtf8(FormFontFamily),
+                                   {QStringLiteral("Monapo"), QStringLiteral("IPAPGothic")});
+        return true;
+    }();
+    (void)Substituted;
+    QFont Font(QString::fromUtf8(FormFontFamily));
+    Font.setPixelSize(16);
+    return Font;
+}
+
+} // namespace
+
+TForm1::TForm1()
+    : ExitButton(new QPushButton(QStringLiteral("Exit"), this)), Label1{176, 0, 28, 19, "N =", -19},
+      NEdit(new QLineEdit(QStringLiteral("5"), this)),
+      GOButton(new QPushButton(QStringLiteral("GO"), this)), Label2{296, 0, 28, 19, "R =", -19},
+      REdit(new QLineEdit(QStringLiteral("0.0"), this)) {
+    setWindowTitle(QStringLiteral("No Correlation"));
+    setFont(FormFont());
+    resize(529, 201);
+    GrowImage(size());
+
+    ExitButton->setGeometry(0, 0, 75, 25);
+    GOButton->setGeometry(80, 0, 75, 25);
+    NEdit->setGeometry(208, 0, 57, 24);
+    REdit->setGeometry(328, 0, 81, 24);
+    setTabOrder(ExitButton, NEdit);
+    setTabOrder(NEdit, GOButton);
+    setTabOrder(GOButton, REdit);
+    Label1.PaintOn(*this);
+    Label2.PaintOn(*this);
+
+    connect(ExitButton, &QPushButton::clicked, this, [this] { ExitButtonClick(); });
+    connect(GOButton, &QPushButton::clicked, this, [this] { GOButtonClick(); });
+
+    FormCreate();
+}
+
+TForm1::~TForm1() {
+    // Only a window destroyed without ever being closed gets here with the
+    // generator alive; do not leak it then.
+    delete NormalRN;
+    NormalRN = nullptr;
+}
+
+void TForm1::FormCreate() {
+    NormalRN = new TNormalRN;
+    NormalRN->Init();
+}
+
+void TForm1::FormClose() {
+    delete NormalRN;
+    NormalRN = nullptr;
+}
+
+void TForm1::ExitButtonClick() {
+    close();
+}
+
+void TForm1::GOButtonClick() {
+    // Nothing may escape into the event loop: whatever ends the press early is
+    // shown over the picture drawn so far, and the window takes the next press.
+    std::optional<std::string> Error;
+    try {
+        GOPress(*this, *NormalRN);
+    } catch (const Exception& E) {
+        Error = E.Message();
+    } catch (const std::bad_alloc&) {
+        Error = std::string(OutOfMemoryMessage);
+    } catch (const std::exception& E) {
+        Error = E.what();
+    }
+    TForm::RepaintNow();
+    if (Error)
+        ShowError(*Error);
+}
+
+std::optional<uint64_t> TForm1::AvailableMemory() const {
+    return ::AvailableMemory();
+}
