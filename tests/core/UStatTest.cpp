@@ -165,6 +165,68 @@ const SampleCase SampleCases[] = {
 INSTANTIATE_TEST_SUITE_P(Samples, SampleTest, testing::ValuesIn(SampleCases),
                          [](const testing::TestParamInfo<SampleCase>& I) { return I.param.Name; });
 
+// The same samples to the last bit: every operation rounded once in the
+// order written. These agree with the printed figures above and catch a
+// reordering that the 15 printed digits would hide.
+struct ExactCase {
+    const char* Name;
+    int32_t N;
+    Extended R;
+    TSums S;
+    Extended r, a, b, Y1, Y2;
+};
+
+void PrintTo(const ExactCase& C, std::ostream* Os) {
+    *Os << C.Name;
+}
+
+class ExactSampleTest : public testing::TestWithParam<ExactCase> {};
+
+TEST_P(ExactSampleTest, BitForBit) {
+    const ExactCase& C = GetParam();
+    TNormalRN Gen;
+    Gen.Init();
+    const TPress P(C.N, C.R, Gen);
+    EXPECT_EQ(P.Sums.Sx, C.S.Sx);
+    EXPECT_EQ(P.Sums.Sy, C.S.Sy);
+    EXPECT_EQ(P.Sums.Sxx, C.S.Sxx);
+    EXPECT_EQ(P.Sums.Syy, C.S.Syy);
+    EXPECT_EQ(P.Sums.Sxy, C.S.Sxy);
+    EXPECT_EQ(Coefficient(P.Sums, C.N), C.r);
+    const TLine L = FitLine(P.Sums, C.N);
+    EXPECT_EQ(L.A, C.a);
+    EXPECT_EQ(L.B, C.b);
+    const TSegment G = ClipLine(L.A, L.B);
+    EXPECT_EQ(G.Y1, C.Y1);
+    EXPECT_EQ(G.Y2, C.Y2);
+}
+
+const ExactCase ExactCases[] = {
+    {"FiveUncorrelated",
+     5,
+     0.0L,
+     {-1.10129874684834998971L, -0.680604299888883902236L, 3.37630719622498636423L,
+      5.10544562803997286401L, -0.00796932121350264447313L},
+     -0.0398339259861505404365L,
+     -0.0503804670968363587512L,
+     -0.147217649033652862696L,
+     0.00392375225685621355427L,
+     -0.298359050324161938932L},
+    {"HundredAtOneHalf",
+     100,
+     0.5L,
+     {14.730175105632726122L, -1.58039824823149445757L, 92.7842375751660209601L,
+      96.8171200017493831791L, 49.8121694836114479905L},
+     0.534369410479115516715L,
+     0.552284553436776907932L,
+     -0.0971564642849139272201L,
+     -1.75401012459524465099L,
+     1.5596971960254167966L},
+};
+
+INSTANTIATE_TEST_SUITE_P(Samples, ExactSampleTest, testing::ValuesIn(ExactCases),
+                         [](const testing::TestParamInfo<ExactCase>& I) { return I.param.Name; });
+
 // With R = 0 a point is two consecutive deviates, exactly; a second press
 // continues the stream where the first stopped.
 TEST(MakePointTest, SecondPressContinuesTheStream) {
