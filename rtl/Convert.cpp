@@ -1,0 +1,528 @@
+#include "rtl/Convert.h"
+
+#include "rtl/BigUInt.h"
+#include "rtl/Exception.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <string_view>
+
+using rtl::detail::BigUInt;
+using rtl::detail::BinaryDivision;
+
+namespace {
+
+// The x87 extended format: 64 significand digits with an explicit integer
+// digit; normal numbers span 2^-16382 .. 2^16384, denormals reach 2^-16445.
+constexpr int SignificandBits = 64;
+constexpr int64_t MinNormalExponent = -16382;
+constexpr int64_t MaxExponent = 16383;
+
+[[noreturn]] void RaiseNotAnInteger(std::string_view S) {
+    throw Exception("'" + std::string(S) + "' は整数ではありません");
+}
+
+[[noreturn]] void RaiseNotAFloat(std::string_view S) {
+    throw Exception("'" + std::string(S) + "' は浮動小数点数ではありません");
+}
+
+bool IsDigit(char C) {
+    return C >= '0' && C <= '9';
+}
+
+int HexDigitValue(char C) {
+    if (C >= '0' && C <= '9')
+        return C - '0';
+    if (C >= 'A' && C <= 'F')
+        return C - 'A' + 10;
+    if (C >= 'a' && C <= 'f')
+        return C - 'a' + 10;
+    return -1;
+}
+
+// A separator that is no Unicode scalar value (a surrogate or beyond
+// U+10FFFF) cannot be written in UTF-8; it becomes U+FFFD, as everywhere else
+// text is decoded.
+std::string EncodeUtf8(char32_t C) {
+    if (C > 0x10FFFF || (C >= 0xD800 && C <= 0xDFFF))
+        C = 0xFFFD;
+    std::string Out;
+    if (C < 0x80) {
+        Out += static_cast<char>(C);
+    } else if (C < 0x800) {
+        Out += static_cast<char>(0xC0 | (C >> 6));
+        Out += static_cast<char>(0x80 | (C & 0x3F));
+    } else if (C < 0x10000) {
+        Out += static_cast<char>(0xE0 | (C >> 12));
+        Out += static_cast<char>(0x80 | ((C >> 6) & 0x3F));
+        Out += static_cast<char>(0x80 | (C & 0x3F));
+    } else {
+        Out += static_cast<char>(0xF0 | (C >> 18));
+        Out += static_cast<char>(0x80 | ((C >> 12) & 0x3F));
+        Out += static_cast<char>(0x80 | ((C >> 6) & 0x3F));
+        Out += static_cast<char>(0x80 | (C & 0x3F));
+    }
+    return Out;
+}
+
+std::string UnsignedToDecimal(uint64_t Value) {
+    std::string Digits;
+    do {
+        Digits += static_cast<char>('0' + Value % 10);
+        Value /= 10;
+    } while (Value != 0);
+    std::reverse(Digits.begin(), Digits.end());
+    return Digits;
+}
+
+// A point exactly halfway between two neighbouring Extended values has at
+// most 11515 significant decimal digits (the longest is an odd multiple of
+// 2^-16446 below 2^-16380: 65 binary digits times 5^16446). Keeping that
+// many digits and folding the rest into one non-zero "sticky" digit
+// therefore never moves a text across a halfway point, and bounds the exact
+// arithmetic however long the text is.
+constexpr size_t MaxSignificantDigits = 11520;
+
+// The significant digits of a decimal text as they are read, with the
+// position of the decimal point relative to the first of them:
+// value = 0.d1 d2 d3 ... x 10^PointPosition.
+class SignificantDigits {
+public:
+    void Push(int Digit, bool AfterSeparator) {
+        if (FDigits.empty() && Digit == 0) {
+            if (AfterSeparator)
+                --FPointPosition;
+            return;
+        }
+        if (!AfterSeparator)
+            ++FPointPosition;
+        if (FDigits.size() < MaxSignificantDigits)
+            FDigits.push_back(static_cast<char>(Digit));
+        else if (Digit != 0)
+            FSticky = true;
+    }
+
+    bool IsZero() const { return FDigits.empty(); }
+    int64_t PointPosition() const { return FPointPosition; }
+
+    // The digits as an integer D and the exponent Q with value = D x 10^Q,
+    // given the power of ten the exponent part adds.
+    BigUInt Integer(int64_t Exponent10, int64_t& Q) const {
+        std::string Digits = FDigits;
+        if (FSticky)
+            Digits.push_back(1);
+        while (Digits.back() == 0)
+            Digits.pop_back();
+        Q = FPointPosition + Exponent10 - static_cast<int64_t>(Digits.size());
+        BigUInt D;
+        uint32_t Chunk = 0;
+        uint32_t ChunkScale = 1;
+        for (const char Digit : Digits) {
+            Chunk = Chunk * 10 + static_cast<uint32_t>(Digit);
+            ChunkScale *= 10;
+            if (ChunkScale == 1000000000) {
+                D.MulAdd(ChunkScale, Chunk);
+                Chunk = 0;
+                ChunkScale = 1;
+            }
+        }
+        if (ChunkScale != 1)
+            D.MulAdd(ChunkScale, Chunk);
+        return D;
+    }
+
+private:
+    std::string FDigits; // digit values 0..9, the first non-zero
+    bool FSticky = false;
+    int64_t FPointPosition = 0;
+};
+
+// The magnitude of D x 10^Q rounded to the nearest Extended, ties to even;
+// infinity when it rounds beyond the largest finite value.
+//
+// Method: exact long division (D x 5^Q) / 1 or D / 5^-Q, taken one binary
+// digit at a time; the digits beyond the significand decide the rounding, the
+// power 2^Q only moves the exponent. Denormals keep fewer digits.
+// Known answer: "0.1" gives 0.1L = 0xC.CCCCCCCCCCCCCCDp-7.
+Extended NearestExtended(BigUInt D, int64_t Q) {
+    BigUInt One(1);
+    if (Q >= 0)
+        D.MulPow5(static_cast<uint64_t>(Q));
+    else
+        One.MulPow5(static_cast<uint64_t>(-Q));
+    BinaryDivision Division(std::move(D), std::move(One));
+    int64_t Exponent = Division.Lead() + Q; // value in [2^Exponent, 2^(Exponent+1))
+
+    int64_t Bits = SignificandBits;
+    if (Exponent < MinNormalExponent)
+        Bits -= MinNormalExponent - Exponent;
+    if (Bits < 0) // below 2^-16446, half the smallest denormal
+        return 0.0L;
+
+    uint64_t Significand = 0;
+    for (int64_t I = 0; I < Bits; ++I)
+        Significand = (Significand << 1) | (Division.NextBit() ? 1U : 0U);
+    const bool Half = Division.NextBit();
+    const bool Above = !Division.RemainderIsZero();
+    if (Half && (Above || (Significand & 1) != 0)) {
+        if (Significand == std::numeric_limits<uint64_t>::max()) {
+            Significand = uint64_t{1} << 63;
+            ++Exponent;
+        } else {
+            ++Significand; // a denormal may carry into the smallest normal: still exact
+        }
+    }
+    if (Exponent > MaxExponent)
+        return std::numeric_limits<Extended>::infinity();
+    return std::ldexp(static_cast<Extended>(Significand), static_cast<int>(Exponent - Bits + 1));
+}
+
+// floor(M x 2^E2 x 10^T) and whether the rest is at least one half.
+// Quotient is the largest uint64_t when the result needs more than 64 bits.
+struct ScaledValue {
+    uint64_t Quotient;
+    bool Half;
+};
+
+ScaledValue Scale(uint64_t M, int64_t E2, int64_t T) {
+    BigUInt Num(M);
+    BigUInt Den(1);
+    const int64_t Shift = E2 + T;
+    if (Shift >= 0)
+        Num.ShiftLeft(static_cast<uint64_t>(Shift));
+    else
+        Den.ShiftLeft(static_cast<uint64_t>(-Shift));
+    if (T >= 0)
+        Num.MulPow5(static_cast<uint64_t>(T));
+    else
+        Den.MulPow5(static_cast<uint64_t>(-T));
+    BinaryDivision Division(std::move(Num), std::move(Den));
+    if (Division.Lead() >= 64)
+        return {std::numeric_limits<uint64_t>::max(), false};
+    uint64_t Quotient = 0;
+    for (int64_t Position = Division.Lead(); Position >= 0; --Position)
+        Quotient = (Quotient << 1) | (Division.NextBit() ? 1U : 0U);
+    const bool Half = Division.Lead() >= -1 && Division.NextBit();
+    return {Quotient, Half};
+}
+
+constexpr uint64_t PowerOf10(int N) {
+    uint64_t P = 1;
+    for (int I = 0; I < N; ++I)
+        P *= 10;
+    return P;
+}
+
+// Lower-case form of one code point; the Latin, Greek and Cyrillic capitals
+// of the basic blocks and the full-width Latin capitals, everything else as
+// it is.
+char32_t LowerCase(char32_t C) {
+    if ((C >= U'A' && C <= U'Z') || (C >= 0xC0 && C <= 0xDE && C != 0xD7) ||
+        (C >= 0x391 && C <= 0x3A9 && C != 0x3A2) || (C >= 0x410 && C <= 0x42F) ||
+        (C >= 0xFF21 && C <= 0xFF3A))
+        return C + 0x20;
+    if (C >= 0x400 && C <= 0x40F)
+        return C + 0x50;
+    return C;
+}
+
+// Length of the well-formed UTF-8 sequence at S[I] and its code point;
+// 0 when the bytes there are not one.
+size_t DecodeUtf8(std::string_view S, size_t I, char32_t& C) {
+    const auto Lead = static_cast<unsigned char>(S[I]);
+    size_t Length = 0;
+    char32_t Min = 0;
+    if (Lead < 0x80) {
+        C = Lead;
+        return 1;
+    }
+    if (Lead >= 0xC2 && Lead <= 0xDF) {
+        Length = 2;
+        C = Lead & 0x1FU;
+        Min = 0x80;
+    } else if (Lead >= 0xE0 && Lead <= 0xEF) {
+        Length = 3;
+        C = Lead & 0x0FU;
+        Min = 0x800;
+    } else if (Lead >= 0xF0 && Lead <= 0xF4) {
+        Length = 4;
+        C = Lead & 0x07U;
+        Min = 0x10000;
+    } else {
+        return 0;
+    }
+    if (S.size() - I < Length)
+        return 0;
+    for (size_t K = 1; K < Length; ++K) {
+        const auto Byte = static_cast<unsigned char>(S[I + K]);
+        if ((Byte & 0xC0U) != 0x80)
+            return 0;
+        C = (C << 6) | (Byte & 0x3FU);
+    }
+    if (C < Min || C > 0x10FFFF || (C >= 0xD800 && C <= 0xDFFF))
+        return 0;
+    return Length;
+}
+
+} // namespace
+
+int32_t StrToInt(std::string_view S) {
+    const size_t End = S.size();
+    size_t I = 0;
+    while (I < End && S[I] == ' ')
+        ++I;
+    bool Negative = false;
+    if (I < End && (S[I] == '+' || S[I] == '-')) {
+        Negative = S[I] == '-';
+        ++I;
+    }
+    bool Hex = false;
+    if (I < End && (S[I] == '$' || S[I] == 'x' || S[I] == 'X')) {
+        Hex = true;
+        ++I;
+    } else if (End - I >= 2 && S[I] == '0' && (S[I + 1] == 'x' || S[I + 1] == 'X')) {
+        Hex = true;
+        I += 2;
+    }
+    if (I == End)
+        RaiseNotAnInteger(S);
+
+    // Stops growing once past 32 bits, so any number of digits is safe.
+    constexpr uint64_t Limit = 0xFFFFFFFF;
+    uint64_t Magnitude = 0;
+    for (; I < End; ++I) {
+        const int Digit = Hex ? HexDigitValue(S[I]) : (IsDigit(S[I]) ? S[I] - '0' : -1);
+        if (Digit < 0)
+            RaiseNotAnInteger(S);
+        if (Magnitude <= Limit)
+            Magnitude = Magnitude * (Hex ? 16U : 10U) + static_cast<uint64_t>(Digit);
+    }
+
+    if (Hex) {
+        if (Magnitude > Limit)
+            RaiseNotAnInteger(S);
+        auto Pattern = static_cast<uint32_t>(Magnitude);
+        if (Negative)
+            Pattern = 0U - Pattern;
+        return static_cast<int32_t>(Pattern);
+    }
+    if (Magnitude > (Negative ? uint64_t{2147483648} : uint64_t{2147483647}))
+        RaiseNotAnInteger(S);
+    const auto Value = static_cast<int64_t>(Magnitude);
+    return static_cast<int32_t>(Negative ? -Value : Value);
+}
+
+Extended StrToFloat(std::string_view S, char32_t DecimalSeparator) {
+    const std::string Separator = EncodeUtf8(DecimalSeparator);
+    size_t I = 0;
+    size_t End = S.size();
+    while (I < End && S[I] == ' ')
+        ++I;
+    while (End > I && S[End - 1] == ' ')
+        --End;
+    const std::string_view Text = S.substr(0, End);
+
+    bool Negative = false;
+    if (I < End && (Text[I] == '+' || Text[I] == '-')) {
+        Negative = Text[I] == '-';
+        ++I;
+    }
+
+    SignificantDigits Digits;
+    bool SawDigit = false;
+    bool SawSeparator = false;
+    while (I < End) {
+        if (IsDigit(Text[I])) {
+            SawDigit = true;
+            Digits.Push(Text[I] - '0', SawSeparator);
+            ++I;
+        } else if (!SawSeparator && Text.substr(I).starts_with(Separator)) {
+            SawSeparator = true;
+            I += Separator.size();
+        } else {
+            break;
+        }
+    }
+    if (!SawDigit && !SawSeparator)
+        RaiseNotAFloat(S);
+
+    // Saturates far beyond any exponent that can still give a finite non-zero value.
+    constexpr int64_t ExponentLimit = 1000000000000;
+    int64_t Exponent10 = 0;
+    if (I < End && (Text[I] == 'E' || Text[I] == 'e')) {
+        ++I;
+        bool NegativeExponent = false;
+        if (I < End && (Text[I] == '+' || Text[I] == '-')) {
+            NegativeExponent = Text[I] == '-';
+            ++I;
+        }
+        for (; I < End && IsDigit(Text[I]); ++I) {
+            if (Exponent10 < ExponentLimit)
+                Exponent10 = Exponent10 * 10 + (Text[I] - '0');
+        }
+        if (NegativeExponent)
+            Exponent10 = -Exponent10;
+    }
+    if (I != End)
+        RaiseNotAFloat(S);
+
+    const Extended Zero = Negative ? -0.0L : 0.0L;
+    if (Digits.IsZero())
+        return Zero;
+    // value in [10^(Magnitude-1), 10^Magnitude): the largest Extended is
+    // 1.19e4932, half the smallest denormal 1.82e-4951.
+    const int64_t Magnitude = Digits.PointPosition() + Exponent10;
+    if (Magnitude > 4933)
+        RaiseNotAFloat(S);
+    if (Magnitude < -4950)
+        return Zero;
+
+    int64_t Q = 0;
+    BigUInt D = Digits.Integer(Exponent10, Q);
+    const Extended Value = NearestExtended(std::move(D), Q);
+    if (std::isinf(Value))
+        RaiseNotAFloat(S);
+    return Negative ? -Value : Value;
+}
+
+// Method: the value is m x 2^e exactly; with k the power of ten below it,
+// floor(|value| x 10^(17-k)) in exact integer arithmetic gives its first 18
+// digits, the most an Extended is ever shown with, and the rest rounds them.
+// Those 18 digits are then rounded to P. Both roundings take a half away from
+// zero, so a value within 10^-18 of a P-digit half counts as the half: the
+// Extended nearest 0.999995 (0.99999499999999999998689...) shows as "1" at
+// P = 5, as the general format has always shown it. The power k is estimated
+// from e and corrected by one if the quotient has a digit too many or too few.
+// Known answer: 12344.5 at P = 5 gives "12345", 0.999995L at P = 5 gives "1".
+std::string FloatToStrF(Extended Value, int Precision, char32_t DecimalSeparator) {
+    if (std::isnan(Value))
+        return "NAN";
+    if (std::isinf(Value))
+        return Value < 0 ? "-INF" : "INF";
+    if (Value == 0)
+        return "0";
+    // Precisions beyond the supported 1..18 are taken as the nearest supported one.
+    constexpr int MaxDigits = 18;
+    const int P = std::clamp(Precision, 1, MaxDigits);
+
+    int BinaryExponent = 0;
+    const Extended Fraction = std::frexp(std::fabs(Value), &BinaryExponent); // in [1/2, 1)
+    const auto M = static_cast<uint64_t>(std::ldexp(Fraction, SignificandBits));
+    const int64_t E2 = BinaryExponent - SignificandBits;
+
+    // 10^K <= |value| < 10^(K+1); log10(2) is 0.30103 to the accuracy needed
+    // for an estimate off by at most one.
+    const int64_t Log2Floor = BinaryExponent - 1;
+    int64_t K = Log2Floor * 30103 / 100000;
+    if (Log2Floor * 30103 % 100000 < 0)
+        --K;
+    constexpr uint64_t Low = PowerOf10(MaxDigits - 1);
+    constexpr uint64_t High = PowerOf10(MaxDigits);
+    ScaledValue Scaled{};
+    for (;;) {
+        Scaled = Scale(M, E2, MaxDigits - 1 - K);
+        if (Scaled.Quotient >= High)
+            ++K;
+        else if (Scaled.Quotient < Low)
+            --K;
+        else
+            break;
+    }
+    uint64_t Rounded = Scaled.Quotient;
+    if (Scaled.Half)
+        ++Rounded;
+    if (Rounded == High) {
+        Rounded = Low;
+        ++K;
+    }
+
+    if (P < MaxDigits) {
+        const uint64_t Unit = PowerOf10(MaxDigits - P);
+        const uint64_t Rest = Rounded % Unit;
+        Rounded /= Unit;
+        if (Rest >= Unit / 2)
+            ++Rounded;
+        if (Rounded == PowerOf10(P)) {
+            Rounded = PowerOf10(P - 1);
+            ++K;
+        }
+    }
+
+    std::string Digits = UnsignedToDecimal(Rounded);
+    while (Digits.size() > 1 && Digits.back() == '0')
+        Digits.pop_back();
+    const auto Count = static_cast<int64_t>(Digits.size());
+    const std::string Separator = EncodeUtf8(DecimalSeparator);
+    const int64_t E = K + 1; // value = 0.d1 d2 ... x 10^E
+
+    std::string Out;
+    if (std::signbit(Value))
+        Out += '-';
+    if (E >= -3 && E <= P) {
+        if (E > 0) {
+            const auto IntegerDigits = static_cast<size_t>(std::min(E, Count));
+            Out.append(Digits, 0, IntegerDigits);
+            if (Count < E) {
+                Out.append(static_cast<size_t>(E - Count), '0');
+            } else if (Count > E) {
+                Out += Separator;
+                Out.append(Digits, IntegerDigits);
+            }
+        } else {
+            Out += '0';
+            Out += Separator;
+            Out.append(static_cast<size_t>(-E), '0');
+            Out += Digits;
+        }
+    } else {
+        Out += Digits[0];
+        if (Count > 1) {
+            Out += Separator;
+            Out.append(Digits, 1);
+        }
+        Out += 'E';
+        const int64_t Exponent = E - 1;
+        if (Exponent < 0)
+            Out += '-';
+        Out += UnsignedToDecimal(static_cast<uint64_t>(Exponent < 0 ? -Exponent : Exponent));
+    }
+    return Out;
+}
+
+std::string ErrorBoxText(std::string_view Message) {
+    std::string Text(Message);
+    if (!Text.empty() && static_cast<unsigned char>(Text.back()) > '.')
+        Text += '.';
+    return Text;
+}
+
+std::string ApplicationTitle(std::string_view ExecutablePath) {
+    std::string_view Name = ExecutablePath;
+    if (const size_t Slash = Name.rfind('/'); Slash != std::string_view::npos)
+        Name.remove_prefix(Slash + 1);
+    if (const size_t Dot = Name.find('.'); Dot != std::string_view::npos)
+        Name = Name.substr(0, Dot);
+
+    // Bytes that are not well-formed UTF-8 are kept as they are.
+    std::string Title;
+    size_t I = 0;
+    bool First = true;
+    while (I < Name.size()) {
+        char32_t C = 0;
+        const size_t Length = DecodeUtf8(Name, I, C);
+        if (Length == 0 || First) {
+            const size_t Keep = Length == 0 ? 1 : Length;
+            Title.append(Name, I, Keep);
+            I += Keep;
+        } else {
+            Title += EncodeUtf8(LowerCase(C));
+            I += Length;
+        }
+        First = false;
+    }
+    return Title;
+}
