@@ -19,8 +19,8 @@
 
 char32_t DecimalSeparatorOf(const QString& DecimalPoint) {
     const QList<uint> Chars = DecimalPoint.toUcs4();
-    if (Chars.size() != 1 || Chars[0] == 0 || Chars[0] > 0x10FFFF ||
-        (Chars[0] >= 0xD800 && Chars[0] <= 0xDFFF))
+    // A lone surrogate comes back as the replacement character.
+    if (Chars.size() != 1 || Chars[0] == 0 || Chars[0] == 0xFFFD)
         return U'.';
     return static_cast<char32_t>(Chars[0]);
 }
@@ -104,11 +104,19 @@ void TForm::Maximize() {
         GrowImage(size());
         return;
     }
+    // The new size comes with a resize event, or (seen offscreen, on a window
+    // shown but not yet exposed) quietly: look for it both ways.
     QEventLoop Wait;
     QTimer Timeout;
     Timeout.setSingleShot(true);
     QObject::connect(&Timeout, &QTimer::timeout, &Wait, &QEventLoop::quit);
+    QTimer Poll;
+    QObject::connect(&Poll, &QTimer::timeout, &Wait, [this, &Wait] {
+        if (size() != FSizeBeforeMaximize)
+            Wait.quit();
+    });
     Timeout.start(MaximizeWait);
+    Poll.start(2);
     FResizeWait = &Wait;
     Wait.exec(QEventLoop::ExcludeUserInputEvents);
     FResizeWait = nullptr;

@@ -8,7 +8,6 @@
 #include "core/URN.h"
 #include "window/Graphics.h"
 
-#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -42,22 +41,3 @@ public:
 inline constexpr int32_t MarkerStride = 4096;
 
 void GOPress(TPressWindow& Window, TNormalRN& Generator);
-
-// Decides when a long press repaints: at most one clock reading per call, a
-// repaint whenever Interval has passed since the last one.
-class TRepaintPacer {
-public:
-    using TClock = std::chrono::steady_clock;
-    TRepaintPacer(TClock::duration Interval, TClock::time_point Start)
-        : FInterval(Interval), FLast(Start) {}
-    bool Due(TClock::time_point Now) {
-        if (Now - FLast < FInterval)
-            return false;
-        FLast = Now;
-        return true;
-    }
-
-private:
-    TClock::duration FInterval;
-    TClock::time_point FLast;
-};

@@ -265,10 +265,13 @@ int TImageCanvas::PixelSizeFor(int32_t Height) {
 void TImageCanvas::TextOut(int32_t X, int32_t Y, std::string_view Text) {
     QFont F = FBaseFont;
     F.setPixelSize(PixelSizeFor(Font.Height));
+    // Plain pixels in the font colour, like the rest of the picture.
+    F.setStyleStrategy(QFont::NoAntialias);
     const QFontMetrics Metrics(F);
     const QString S = QString::fromUtf8(Text.data(), static_cast<qsizetype>(Text.size()));
     const int64_t Width = Metrics.horizontalAdvance(S);
-    const int64_t Height = Metrics.height();
+    // A positive height is the cell the caller asked for, whatever the font.
+    const int64_t Height = Font.Height > 0 ? Font.Height : Metrics.height();
     if (X >= ImageWidth() || Y >= ImageHeight() || int64_t{X} + Width <= 0 ||
         int64_t{Y} + Height <= 0)
         return;
