@@ -178,6 +178,16 @@ Expected Compute(int32_t W, int32_t H, int32_t N, Extended R, int Press) {
     return E;
 }
 
+// One of the four pixels that meet at the lattice point (X, Y): a 2-pixel pen
+// centred on the point covers at least one of them.
+bool AnyIn2x2(const Client& C, int X, int Y, QRgb Colour) {
+    for (int Dy = -1; Dy <= 0; ++Dy)
+        for (int Dx = -1; Dx <= 0; ++Dx)
+            if (C.Inside(X + Dx, Y + Dy) && C.At(X + Dx, Y + Dy) == Colour)
+                return true;
+    return false;
+}
+
 bool AnyIn3x3(const Client& C, int X, int Y, QRgb Colour) {
     for (int Dy = -1; Dy <= 1; ++Dy)
         for (int Dx = -1; Dx <= 1; ++Dx)
@@ -187,9 +197,10 @@ bool AnyIn3x3(const Client& C, int X, int Y, QRgb Colour) {
 }
 
 // Each marker is a hollow ring of the 1-pixel black pen inside its 4 x 4 box
-// (sx-2..sx+1, sy-2..sy+1): the box's sides without its corners are black.
-// Only the ring pixels that nothing drawn later or nearby can explain are
-// looked at, so a marker in the wrong place shows as white ring pixels.
+// (sx-2..sx+1, sy-2..sy+1): the box's sides without its corners are black and
+// the 2 x 2 inside stays white. Only pixels that nothing else drawn nearby can
+// explain are looked at, so a marker in the wrong place shows as white ring
+// pixels, and a filled one as black inside.
 void CheckMarkers(const Client& C, const Expected& E, Report& Rep) {
     int Checked = 0, PixelsChecked = 0;
     for (std::size_t I = 0; I < E.Markers.size(); ++I) {
@@ -197,23 +208,36 @@ void CheckMarkers(const Client& C, const Expected& E, Report& Rep) {
         const Pixel Ring[] = {{M.X - 1, M.Y - 2}, {M.X, M.Y - 2},     {M.X - 1, M.Y + 1},
                               {M.X, M.Y + 1},     {M.X - 2, M.Y - 1}, {M.X - 2, M.Y},
                               {M.X + 1, M.Y - 1}, {M.X + 1, M.Y}};
+        const Pixel Inside[] = {{M.X - 1, M.Y - 1}, {M.X, M.Y - 1}, {M.X - 1, M.Y}, {M.X, M.Y}};
+        const auto Clear = [&](Pixel P) {
+            return E.InPlotArea(P.X, P.Y, 1) && !E.NearAxes(P.X, P.Y, 2) &&
+                   !E.NearLine(P.X, P.Y, 3.0) && !E.NearMarker(P.X, P.Y, 0, I);
+        };
+        const std::string Name =
+            "marker " + std::to_string(I + 1) + " centred at " + At(M.X, M.Y) + ": ";
         int Here = 0;
         for (const Pixel P : Ring) {
-            if (!E.InPlotArea(P.X, P.Y, 1) || E.NearAxes(P.X, P.Y, 2) ||
-                E.NearLine(P.X, P.Y, 3.0) || E.NearMarker(P.X, P.Y, 0, I))
+            if (!Clear(P))
                 continue;
             ++Here;
             const QRgb Got = C.At(P.X, P.Y);
             if (Got != Black)
-                Rep.Fail("marker " + std::to_string(I + 1) + " centred at " + At(M.X, M.Y) +
-                         ": ring pixel " + At(P.X, P.Y) + " is " + Hex(Got) + ", not black");
+                Rep.Fail(Name + "ring pixel " + At(P.X, P.Y) + " is " + Hex(Got) + ", not black");
+        }
+        for (const Pixel P : Inside) {
+            if (!Clear(P))
+                continue;
+            ++Here;
+            const QRgb Got = C.At(P.X, P.Y);
+            if (Got != White)
+                Rep.Fail(Name + "inside pixel " + At(P.X, P.Y) + " is " + Hex(Got) + ", not white");
         }
         PixelsChecked += Here;
-        if (Here >= 4)
+        if (Here >= 6)
             ++Checked;
     }
     Rep.Note(std::to_string(Checked) + " of " + std::to_string(E.Markers.size()) +
-             " markers checked, " + std::to_string(PixelsChecked) + " ring pixels");
+             " markers checked, " + std::to_string(PixelsChecked) + " pixels");
     if (E.Markers.empty() || 2 * Checked < static_cast<int>(E.Markers.size()))
         Rep.Fail("too few markers lie clear of everything else to check the sample");
 }
@@ -227,14 +251,15 @@ Pixel Along(Pixel From, Pixel To, double Steps) {
             static_cast<int>(std::lround(From.Y + Steps * Dy / Len))};
 }
 
-// The red line (pen width 2) from LineFrom up to LineTo: red at both ends and
-// along it, no red a few pixels past either end, and no red anywhere else.
+// The red line (pen width 2) from LineFrom up to LineTo: red where it starts,
+// red one step before where it ends and along it, no red from three pixels
+// past either end on, and no red anywhere off it.
 void CheckLine(const Client& C, const Expected& E, Report& Rep) {
     const Pixel P = E.LineFrom, Q = E.LineTo;
     const Pixel LastIn = Along(Q, P, 1.0);
     const Pixel Ends[] = {P, LastIn};
     for (const Pixel End : Ends)
-        if (!AnyIn3x3(C, End.X, End.Y, Red))
+        if (!AnyIn2x2(C, End.X, End.Y, Red))
             Rep.Fail("no red pixel at the line's end " + At(End.X, End.Y));
     for (double T = 0.25; T < 1.0; T += 0.25) {
         const Pixel Mid = {static_cast<int>(std::lround(P.X + T * (Q.X - P.X))),
@@ -242,7 +267,7 @@ void CheckLine(const Client& C, const Expected& E, Report& Rep) {
         if (!AnyIn3x3(C, Mid.X, Mid.Y, Red))
             Rep.Fail("no red pixel along the line at " + At(Mid.X, Mid.Y));
     }
-    const Pixel Beyond[] = {Along(P, Q, -4.0), Along(Q, P, -4.0)};
+    const Pixel Beyond[] = {Along(P, Q, -3.0), Along(Q, P, -3.0)};
     for (const Pixel B : Beyond)
         if (C.Inside(B.X, B.Y) && AnyIn3x3(C, B.X, B.Y, Red))
             Rep.Fail("red pixel beyond the line's end near " + At(B.X, B.Y));
@@ -278,21 +303,42 @@ void CheckAxes(const Client& C, const Expected& E, Report& Rep) {
 
 // Everywhere in the plot area away from what this press draws is white: a
 // picture left over from an earlier press, or drawn at another scale, shows.
+// Every pixel is looked at, so a single stray dot shows too.
 void CheckBackground(const Client& C, const Expected& E, Report& Rep) {
-    int Sampled = 0, Wrong = 0;
-    for (int Y = ButtonHeight + 1; Y < E.G.H; Y += 3)
-        for (int X = 0; X < E.G.W; X += 3) {
-            if (!E.InPlotArea(X, Y, 1) || E.NearAxes(X, Y, 3) || E.NearLine(X, Y, 4.0) ||
-                E.NearMarker(X, Y, 2, E.Markers.size()))
+    const int W = E.G.W, H = E.G.H;
+    std::vector<bool> Busy(static_cast<std::size_t>(W) * static_cast<std::size_t>(H));
+    const auto Mark = [&](int X0, int Y0, int X1, int Y1, auto&& Keep) {
+        for (int Y = std::max(Y0, 0); Y <= std::min(Y1, H - 1); ++Y)
+            for (int X = std::max(X0, 0); X <= std::min(X1, W - 1); ++X)
+                if (Keep(X, Y))
+                    Busy[static_cast<std::size_t>(Y) * static_cast<std::size_t>(W) +
+                         static_cast<std::size_t>(X)] = true;
+    };
+    const auto All = [](int, int) { return true; };
+    for (const Pixel M : E.Markers)
+        Mark(M.X - 4, M.Y - 4, M.X + 3, M.Y + 3, All);
+    const int Row = E.G.ScreenY(0.0L), Col = E.G.ScreenX(0.0L);
+    Mark(E.AxisLeft - 3, Row - 3, E.AxisRight + 3, Row + 3, All);
+    Mark(Col - 3, E.AxisTop - 3, Col + 3, E.AxisBottom + 3, All);
+    const Pixel P = E.LineFrom, Q = E.LineTo;
+    Mark(std::min(P.X, Q.X) - 5, std::min(P.Y, Q.Y) - 5, std::max(P.X, Q.X) + 5,
+         std::max(P.Y, Q.Y) + 5, [&](int X, int Y) { return E.NearLine(X, Y, 4.0); });
+
+    long Looked = 0, Wrong = 0;
+    for (int Y = 0; Y < H; ++Y)
+        for (int X = 0; X < W; ++X) {
+            if (!E.InPlotArea(X, Y, 1) ||
+                Busy[static_cast<std::size_t>(Y) * static_cast<std::size_t>(W) +
+                     static_cast<std::size_t>(X)])
                 continue;
-            ++Sampled;
+            ++Looked;
             const QRgb Got = C.At(X, Y);
             if (Got != White && ++Wrong <= 5)
                 Rep.Fail("plot area at " + At(X, Y) + " is " + Hex(Got) + ", not white");
         }
     if (Wrong > 5)
         Rep.Fail(std::to_string(Wrong) + " background pixels not white in all");
-    Rep.Note(std::to_string(Sampled) + " background pixels sampled");
+    Rep.Note(std::to_string(Looked) + " background pixels looked at");
 }
 
 std::optional<QImage> Load(const char* Path) {

@@ -119,6 +119,12 @@ check_press "$work/press1.png" 2 >"$work/negative.log"
 status=$?
 [ "$status" -eq 1 ] || fail "checker accepted press 1 as press 2 (exit $status)"
 
+step "the checker finds the picture one row lower wrong"
+"$checker" press "$work/press1.png" "$XS_LEFT" $((XS_TOP + 1)) "$XS_WIDTH" $((XS_HEIGHT - 1)) \
+    "$N" "$R" 1 >"$work/negative-shifted.log"
+status=$?
+[ "$status" -eq 1 ] || fail "checker accepted the picture shifted by one row (exit $status)"
+
 step "second press, same input"
 xs_click "$wid" "${go_button[@]}"
 wait_drawn "$work/press2.png" "$work/press1.png"
