@@ -96,6 +96,9 @@ xs_start "$work"
 echo "display $DISPLAY"
 
 step "starting the program"
+# In a sanitizer build, leak reports from the system libraries the X11
+# platform plugin loads would fail the run at exit.
+export LSAN_OPTIONS="suppressions=$here/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 QT_QPA_PLATFORM=xcb "$program" >"$work/program.log" 2>&1 &
 app_pid=$!
 xs_track "$app_pid"
