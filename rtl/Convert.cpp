@@ -396,7 +396,7 @@ Extended StrToFloat(std::string_view S, char32_t DecimalSeparator) {
 // zero, so a value within 10^-18 of a P-digit half counts as the half: the
 // Extended nearest 0.999995 (0.99999499999999999998689...) shows as "1" at
 // P = 5, as the general format has always shown it. The power k is estimated
-// from e and corrected by one if the quotient has a digit too many or too few.
+// from e; when it is one too low, the 19th digit decides the rounding.
 // Known answer: 12344.5 at P = 5 gives "12345", 0.999995L at P = 5 gives "1".
 std::string FloatToStrF(Extended Value, int Precision, char32_t DecimalSeparator) {
     if (std::isnan(Value))
@@ -414,26 +414,37 @@ std::string FloatToStrF(Extended Value, int Precision, char32_t DecimalSeparator
     const auto M = static_cast<uint64_t>(std::ldexp(Fraction, SignificandBits));
     const int64_t E2 = BinaryExponent - SignificandBits;
 
-    // 10^K <= |value| < 10^(K+1); log10(2) is 0.30103 to the accuracy needed
-    // for an estimate off by at most one.
+    // 10^K <= |value| < 10^(K+1). From 2^(B-1) <= |value| < 2^B, K is
+    // floor((B-1) log10 2) or one more; log10 2 to 15 digits keeps that
+    // estimate exact over the whole exponent range.
     const int64_t Log2Floor = BinaryExponent - 1;
-    int64_t K = Log2Floor * 30103 / 100000;
-    if (Log2Floor * 30103 % 100000 < 0)
+    constexpr int64_t Log10Of2 = 301029995663981; // x 10^-15
+    constexpr int64_t Scale15 = 1000000000000000;
+    int64_t K = Log2Floor * Log10Of2 / Scale15;
+    if (Log2Floor * Log10Of2 % Scale15 < 0)
         --K;
+    // Aiming at 18 digits with K possibly one too low gives 18 or 19; the
+    // correction is a safeguard only.
     constexpr uint64_t Low = PowerOf10(MaxDigits - 1);
     constexpr uint64_t High = PowerOf10(MaxDigits);
     ScaledValue Scaled{};
     for (;;) {
         Scaled = Scale(M, E2, MaxDigits - 1 - K);
-        if (Scaled.Quotient >= High)
-            ++K;
-        else if (Scaled.Quotient < Low)
+        if (Scaled.Quotient < Low)
             --K;
+        else if (Scaled.Quotient >= 10 * High)
+            ++K;
         else
             break;
     }
     uint64_t Rounded = Scaled.Quotient;
-    if (Scaled.Half)
+    bool Half = Scaled.Half;
+    if (Rounded >= High) { // a 19th digit: a half or more when it is 5 or more
+        Half = Rounded % 10 >= 5;
+        Rounded /= 10;
+        ++K;
+    }
+    if (Half)
         ++Rounded;
     if (Rounded == High) {
         Rounded = Low;
