@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev qt6-qpa-plugins libgl-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev locales
   clang libclang-rt-14-dev
   fonts-monapo fonts-ipafont-gothic fontconfig
   xvfb xauth x11-utils xdotool openbox imagemagick desktop-file-utils
