@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 namespace {
 
@@ -122,12 +123,11 @@ void TImageCanvas::PainterEllipse(int32_t Left, int32_t Top, int32_t Right, int3
 }
 
 void TImageCanvas::Ellipse(int32_t Left, int32_t Top, int32_t Right, int32_t Bottom) {
+    if (int64_t{Right} - Left == 4 && int64_t{Bottom} - Top == 4 && Pen.Width <= 1 &&
+        Brush.Style == TBrushStyle::bsClear && FastMarker(Left, Top))
+        return;
     // A box that misses the image draws nothing: its outline lies inside it.
     if (int64_t{Right} <= 0 || int64_t{Bottom} <= 0 || Left >= ImageWidth() || Top >= ImageHeight())
-        return;
-    if (int64_t{Right} - Left == 4 && int64_t{Bottom} - Top == 4 &&
-        EffectiveWidth(Pen.Width) == 1 && Brush.Style == TBrushStyle::bsClear &&
-        FastMarker(Left, Top))
         return;
     PaintEllipse(FImage, Left, Top, Right, Bottom, Pen, Brush);
 }
@@ -155,30 +155,44 @@ const std::vector<TImageCanvas::TOffset>& TImageCanvas::MarkerRing(int Ratio) {
 }
 
 bool TImageCanvas::FastMarker(int64_t Left, int64_t Top) {
-    const int Ratio = WholeRatio(FImage);
-    if (Ratio == 0 || !Writable32(FImage))
+    // An image shared with another QImage must stop sharing before it is
+    // written; that also gives it a new cache key.
+    if (!FImage.isDetached())
+        FImage.detach();
+    // The image's geometry is read again only when it is another image or was
+    // written by the painter since (either changes its cache key).
+    const qint64 Key = FImage.cacheKey();
+    if (Key != FMarkerKey) {
+        FMarkerKey = Key;
+        const int Whole = WholeRatio(FImage);
+        FRing = Whole == 0 || !Writable32(FImage) ? nullptr : &MarkerRing(Whole);
+        FRingScale = Whole;
+        FBits = const_cast<uchar*>(std::as_const(FImage).bits());
+        FStride = FImage.bytesPerLine();
+        FDeviceWidth = FImage.width();
+        FDeviceHeight = FImage.height();
+    }
+    if (FRing == nullptr)
         return false;
-    const std::vector<TOffset>& Ring = MarkerRing(Ratio);
-    const QRgb Pixel = ToQColor(Pen.Color).rgb();
-    const int64_t X0 = Left * Ratio;
-    const int64_t Y0 = Top * Ratio;
-    const int64_t Side = 4 * Ratio;
-    const int64_t Width = FImage.width();
-    const int64_t Height = FImage.height();
-    uchar* const Bits = FImage.bits();
-    const auto Stride = static_cast<int64_t>(FImage.bytesPerLine());
+    const QRgb Pixel =
+        0xFF000000u | (Pen.Color & 0xFFu) << 16 | (Pen.Color & 0xFF00u) | (Pen.Color >> 16 & 0xFFu);
+    const int64_t X0 = Left * FRingScale;
+    const int64_t Y0 = Top * FRingScale;
+    const int64_t Side = 4 * FRingScale;
+    uchar* const Bits = FBits;
+    const int64_t Stride = FStride;
     auto At = [Bits, Stride](int64_t X, int64_t Y) {
         return reinterpret_cast<QRgb*>(Bits + Y * Stride) + X;
     };
-    if (X0 >= 0 && Y0 >= 0 && X0 + Side <= Width && Y0 + Side <= Height) {
-        for (const TOffset& O : Ring)
+    if (X0 >= 0 && Y0 >= 0 && X0 + Side <= FDeviceWidth && Y0 + Side <= FDeviceHeight) {
+        for (const TOffset& O : *FRing)
             *At(X0 + O.DX, Y0 + O.DY) = Pixel;
         return true;
     }
-    for (const TOffset& O : Ring) {
+    for (const TOffset& O : *FRing) {
         const int64_t X = X0 + O.DX;
         const int64_t Y = Y0 + O.DY;
-        if (X >= 0 && Y >= 0 && X < Width && Y < Height)
+        if (X >= 0 && Y >= 0 && X < FDeviceWidth && Y < FDeviceHeight)
             *At(X, Y) = Pixel;
     }
     return true;

@@ -58,6 +58,15 @@ private:
     // Device-pixel offsets of the marker ring from the box's top-left corner,
     // learnt once per ratio from the painter itself.
     std::map<int, std::vector<TOffset>> FRings;
+    // What the marker path knows of the image, valid while its cache key is
+    // FMarkerKey.
+    qint64 FMarkerKey = -1;
+    int FRingScale = 0;
+    const std::vector<TOffset>* FRing = nullptr; // none: fractional ratio
+    uchar* FBits = nullptr;
+    int64_t FStride = 0;
+    int64_t FDeviceWidth = 0;
+    int64_t FDeviceHeight = 0;
     std::map<int32_t, int> FPixelSizes;
 };
 

@@ -144,6 +144,23 @@ TEST(ImageCanvas, MarkerPathDrawsAtEveryPositionOfBothRatios) {
     }
 }
 
+TEST(ImageCanvas, MarkerPathFollowsTheImageWhenItIsReplacedOrShared) {
+    QImage Image = Blank(20, 20);
+    TImageCanvas Canvas(Image, QFont());
+    Canvas.Brush.Style = TBrushStyle::bsClear;
+    Canvas.Ellipse(2, 2, 6, 6);
+    // The window replaces its image when it grows.
+    Image = Blank(40, 40);
+    Canvas.Ellipse(30, 30, 34, 34);
+    EXPECT_EQ(CountOf(Image, Black), 12);
+    EXPECT_EQ(Image.pixel(30, 30), Black);
+    // A copy taken before a marker keeps what it had.
+    const QImage Before = Image;
+    Canvas.Ellipse(10, 10, 14, 14);
+    EXPECT_EQ(CountOf(Before, Black), 12);
+    EXPECT_EQ(CountOf(Image, Black), 24);
+}
+
 struct TRectangleCase {
     const char* Name;
     int32_t PenWidth;
