@@ -175,9 +175,10 @@ TEST(StrToFloat, ValuesAtTheTopOfTheRange) {
     ExpectSame(StrToFloat(HalfwayDecimal(0xFFFFFFFFFFFFFFFE, 16320)), std::nextafter(Max, 0.0L));
 }
 
+// The texts are long; each is made only when its test runs.
 struct TieCase {
     const char* Name;
-    std::string Text;
+    std::string (*Text)();
     Extended Expected;
 };
 
@@ -191,45 +192,63 @@ std::string WithoutLastDigit(std::string Text) {
 }
 
 // 2^64 + 1 and 2^64 + 3: the spacing of Extended there is 2.
-const std::string TwoTo64PlusOne = HalfwayDecimal(0x8000000000000000, 1);
-const std::string TwoTo64PlusThree = HalfwayDecimal(0x8000000000000001, 1);
+std::string TwoTo64PlusOne() {
+    return HalfwayDecimal(0x8000000000000000, 1);
+}
+std::string TwoTo64PlusThree() {
+    return HalfwayDecimal(0x8000000000000001, 1);
+}
 const std::string ManyZeros(20000, '0');
 // Points halfway between denormals, written out exactly (about 11500
 // significant digits each).
-const std::string HalfDenormal = HalfwayDecimal(0, -16445);
-const std::string OneAndAHalfDenormals = HalfwayDecimal(1, -16445);
-const std::string TwoAndAHalfDenormals = HalfwayDecimal(2, -16445);
-const std::string BelowMinNormal = HalfwayDecimal(0x7FFFFFFFFFFFFFFF, -16445);
+std::string HalfDenormal() {
+    return HalfwayDecimal(0, -16445);
+}
+std::string OneAndAHalfDenormals() {
+    return HalfwayDecimal(1, -16445);
+}
+std::string TwoAndAHalfDenormals() {
+    return HalfwayDecimal(2, -16445);
+}
+std::string BelowMinNormal() {
+    return HalfwayDecimal(0x7FFFFFFFFFFFFFFF, -16445);
+}
 
 class StrToFloatTies : public testing::TestWithParam<TieCase> {};
 
 TEST_P(StrToFloatTies, GoToEvenUnlessADigitFurtherOnSaysOtherwise) {
-    ExpectSame(StrToFloat(GetParam().Text), GetParam().Expected);
+    ExpectSame(StrToFloat(GetParam().Text()), GetParam().Expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Halfway, StrToFloatTies,
     testing::ValuesIn(std::vector<TieCase>{
         {"TwoTo64PlusOne", TwoTo64PlusOne, 18446744073709551616.0L},
-        {"TwoTo64PlusOneAndZeros", TwoTo64PlusOne + "." + ManyZeros, 18446744073709551616.0L},
-        {"TwoTo64PlusOneAndFarDigit", TwoTo64PlusOne + "." + ManyZeros + "1",
+        {"TwoTo64PlusOneAndZeros", [] { return TwoTo64PlusOne() + "." + ManyZeros; },
+         18446744073709551616.0L},
+        {"TwoTo64PlusOneAndFarDigit", [] { return TwoTo64PlusOne() + "." + ManyZeros + "1"; },
          18446744073709551618.0L},
         {"TwoTo64PlusThree", TwoTo64PlusThree, 18446744073709551620.0L},
-        {"TwoTo64PlusThreeJustBelow", DecrementedInteger(TwoTo64PlusThree) + ".9999999999999",
+        {"TwoTo64PlusThreeJustBelow",
+         [] { return DecrementedInteger(TwoTo64PlusThree()) + ".9999999999999"; },
          18446744073709551618.0L},
-        {"TwoTo64PlusThreeScaled", TwoTo64PlusThree + ManyZeros + "e-20000",
+        {"TwoTo64PlusThreeScaled", [] { return TwoTo64PlusThree() + ManyZeros + "e-20000"; },
          18446744073709551620.0L},
         {"HalfDenormal", HalfDenormal, 0.0L},
-        {"HalfDenormalAndMore", HalfDenormal + "1", DenormMin},
-        {"HalfDenormalTruncated", WithoutLastDigit(HalfDenormal), 0.0L},
+        {"HalfDenormalAndMore", [] { return HalfDenormal() + "1"; }, DenormMin},
+        {"HalfDenormalTruncated", [] { return WithoutLastDigit(HalfDenormal()); }, 0.0L},
         {"OneAndAHalfDenormals", OneAndAHalfDenormals, 2 * DenormMin},
-        {"OneAndAHalfDenormalsTruncated", WithoutLastDigit(OneAndAHalfDenormals), DenormMin},
+        {"OneAndAHalfDenormalsTruncated", [] { return WithoutLastDigit(OneAndAHalfDenormals()); },
+         DenormMin},
         {"TwoAndAHalfDenormals", TwoAndAHalfDenormals, 2 * DenormMin},
-        {"TwoAndAHalfDenormalsAndMore", TwoAndAHalfDenormals + "1", 3 * DenormMin},
-        {"TwoAndAHalfDenormalsAndFarDigit", TwoAndAHalfDenormals + ManyZeros + "1", 3 * DenormMin},
-        {"TwoAndAHalfDenormalsNegative", "-" + TwoAndAHalfDenormals, -2 * DenormMin},
+        {"TwoAndAHalfDenormalsAndMore", [] { return TwoAndAHalfDenormals() + "1"; }, 3 * DenormMin},
+        {"TwoAndAHalfDenormalsAndFarDigit", [] { return TwoAndAHalfDenormals() + ManyZeros + "1"; },
+         3 * DenormMin},
+        {"TwoAndAHalfDenormalsNegative", [] { return "-" + TwoAndAHalfDenormals(); },
+         -2 * DenormMin},
         {"BelowMinNormal", BelowMinNormal, MinNormal},
-        {"BelowMinNormalTruncated", WithoutLastDigit(BelowMinNormal), MinNormal - DenormMin},
+        {"BelowMinNormalTruncated", [] { return WithoutLastDigit(BelowMinNormal()); },
+         MinNormal - DenormMin},
     }),
     [](const testing::TestParamInfo<TieCase>& Info) { return std::string(Info.param.Name); });
 
