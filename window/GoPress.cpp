@@ -7,7 +7,10 @@
 #include "rtl/Round.h"
 #include "window/Sample.h"
 
+#include <array>
 #include <cmath>
+#include <cstring>
+#include <span>
 #include <string>
 
 namespace {
@@ -17,25 +20,53 @@ int32_t Wrap32(int64_t V) {
     return static_cast<int32_t>(static_cast<uint32_t>(V));
 }
 
-// Data units to pixels: Scale pixels per unit on both axes, the origin at
-// (Xc, Yc), y growing upwards. 529 x 201: Xc = 264, Yc = 100, Scale = 25, and
-// ScreenX(-3.5) = Round(176.5) = 176.
-struct TMapping {
-    int32_t Xc, Yc, Scale;
+// Round to nearest, ties to even, of |V| < 2^62 without a library call: the sum
+// V + 1.5 * 2^63 lies in [2^63, 2^64), where an Extended's unit in the last
+// place is 1, so its one rounding (to nearest even, the mode the program never
+// changes) rounds V to an integer, which the significand then holds offset by
+// 1.5 * 2^63. Round gives the same integer, through nearbyint, at several times
+// the cost; a marker needs two.
+int64_t NearestInt(Extended V) {
+    constexpr Extended Shift = 0x1.8p63L;
+    const Extended Shifted = V + Shift;
+    uint64_t Significand = 0;
+    std::memcpy(&Significand, &Shifted, sizeof Significand);
+    return static_cast<int64_t>(Significand - 0xC000000000000000u);
+}
 
-    int32_t ScreenX(Extended X) const {
-        const Extended Scaled = FMul(static_cast<Extended>(Scale), X);
-        return Round32(FAdd(Scaled, static_cast<Extended>(Xc)));
-    }
-    int32_t ScreenY(Extended Y) const {
-        const Extended Scaled = FMul(static_cast<Extended>(Scale), Y);
-        return Round32(FSub(static_cast<Extended>(Yc), Scaled));
-    }
-};
+// Below this, Scale * v +- Xc stays under 2^61 for any 32-bit Scale, Xc and
+// Yc, so neither the overflow checks nor Round's range check can fire, and
+// NearestInt applies. A normal deviate of the generator stays below 10.
+constexpr Extended MarkerReach = 0x1p29L;
 
 constexpr Extended AxisHalf = 3.5L;
 
+// Markers are handed to the canvas this many at a time; a divisor of
+// MarkerStride, so that a progress report follows a whole batch.
+constexpr int32_t MarkerBatch = 256;
+static_assert(MarkerStride % MarkerBatch == 0);
+
 } // namespace
+
+int32_t TMapping::ScreenX(Extended X) const {
+    const Extended Scaled = FMul(static_cast<Extended>(Scale), X);
+    return Round32(FAdd(Scaled, static_cast<Extended>(Xc)));
+}
+
+int32_t TMapping::ScreenY(Extended Y) const {
+    const Extended Scaled = FMul(static_cast<Extended>(Scale), Y);
+    return Round32(FSub(static_cast<Extended>(Yc), Scaled));
+}
+
+bool TMapping::MarkerCentre(const TXY& P, TPoint& Centre) const {
+    if (!(std::fabs(P.X) < MarkerReach && std::fabs(P.Y) < MarkerReach))
+        return false;
+    const Extended ScaledX = static_cast<Extended>(Scale) * P.X;
+    const Extended ScaledY = static_cast<Extended>(Scale) * P.Y;
+    Centre.X = Wrap32(NearestInt(ScaledX + static_cast<Extended>(Xc)));
+    Centre.Y = Wrap32(NearestInt(static_cast<Extended>(Yc) - ScaledY));
+    return true;
+}
 
 void GOPress(TPressWindow& Window, TNormalRN& Generator) {
     TCanvas& Canvas = Window.Canvas();
@@ -72,15 +103,31 @@ void GOPress(TPressWindow& Window, TNormalRN& Generator) {
     Canvas.Pen.Width = 1;
     Canvas.Brush.Style = TBrushStyle::bsClear;
 
+    // Each marker is drawn before anything else can look at the picture: a
+    // batch goes to the canvas before a progress report and before the
+    // checked mapping, the only thing in the loop that can raise an error.
+    std::array<TPoint, MarkerBatch> Centres;
+    std::size_t Count = 0;
+    auto DrawBatch = [&Canvas, &Centres, &Count] {
+        if (Count > 0)
+            Canvas.Markers(std::span<const TPoint>(Centres.data(), Count));
+        Count = 0;
+    };
     for (int32_t I = 1; I <= N; ++I) {
-        Pts[I] = MakePoint(R, Generator);
-        const int32_t X = Map.ScreenX(Pts[I].X);
-        const int32_t Y = Map.ScreenY(Pts[I].Y);
-        Canvas.Ellipse(Wrap32(int64_t{X} - 2), Wrap32(int64_t{Y} - 2), Wrap32(int64_t{X} + 2),
-                       Wrap32(int64_t{Y} + 2));
-        if (I % MarkerStride == 0)
-            Window.MarkersDrawn();
+        TXY& P = Pts[I];
+        P = MakePoint(R, Generator);
+        if (!Map.MarkerCentre(P, Centres[Count])) {
+            DrawBatch();
+            Centres[Count] = {Map.ScreenX(P.X), Map.ScreenY(P.Y)};
+        }
+        ++Count;
+        if (I % MarkerBatch == 0) {
+            DrawBatch();
+            if (I % MarkerStride == 0)
+                Window.MarkersDrawn();
+        }
     }
+    DrawBatch();
 
     const TSums Sums = Accumulate(Pts.Points());
     R = Coefficient(Sums, N);

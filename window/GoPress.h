@@ -6,6 +6,8 @@
 // raising Exception (or std::bad_alloc); it never shows anything itself.
 
 #include "core/URN.h"
+#include "core/UStat.h"
+#include "rtl/Extended.h"
 #include "window/Graphics.h"
 
 #include <cstdint>
@@ -39,5 +41,21 @@ public:
 };
 
 inline constexpr int32_t MarkerStride = 4096;
+
+// Data units to pixels: Scale pixels per unit on both axes, the origin at
+// (Xc, Yc), y growing upwards; each coordinate is Round(Scale * v + Xc) or
+// Round(Yc - Scale * v), checked for overflow, low 32 bits kept.
+// 529 x 201: Xc = 264, Yc = 100, Scale = 25, and ScreenX(-3.5) = Round(176.5) = 176.
+struct TMapping {
+    int32_t Xc, Yc, Scale;
+
+    int32_t ScreenX(Extended X) const;
+    int32_t ScreenY(Extended Y) const;
+
+    // The same two coordinates for a sample point, on the fast path that every
+    // point of a real sample takes: false (Centre untouched) when the point is
+    // too far out for it, and only ScreenX and ScreenY can tell it.
+    bool MarkerCentre(const TXY& P, TPoint& Centre) const;
+};
 
 void GOPress(TPressWindow& Window, TNormalRN& Generator);

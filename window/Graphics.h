@@ -4,6 +4,7 @@
 // a classic GDI-style canvas, and nothing of the toolkit behind it.
 
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 // A colour as $00BBGGRR: blue in the high byte, red in the low one.
@@ -23,6 +24,11 @@ struct TPen {
 struct TBrush {
     TBrushStyle Style = TBrushStyle::bsSolid;
     TColor Color = clWhite;
+};
+
+// A pixel of the client area.
+struct TPoint {
+    int32_t X, Y;
 };
 
 struct TFontSize {
@@ -65,4 +71,17 @@ public:
     virtual void MoveTo(int32_t X, int32_t Y) = 0;
     virtual void LineTo(int32_t X, int32_t Y) = 0;
     virtual void TextOut(int32_t X, int32_t Y, std::string_view Text) = 0;
+
+    // The sample's markers, in order: for each centre (X, Y) the ellipse in the
+    // box (X - 2, Y - 2, X + 2, Y + 2), its sides wrapping at 32 bits like the
+    // platform's integers. Exactly a call of Ellipse per centre; a canvas that
+    // can put many markers faster than one call each overrides it.
+    virtual void Markers(std::span<const TPoint> Centres) {
+        for (const TPoint& C : Centres)
+            Ellipse(Wrapped(int64_t{C.X} - 2), Wrapped(int64_t{C.Y} - 2), Wrapped(int64_t{C.X} + 2),
+                    Wrapped(int64_t{C.Y} + 2));
+    }
+
+protected:
+    static int32_t Wrapped(int64_t V) { return static_cast<int32_t>(static_cast<uint32_t>(V)); }
 };

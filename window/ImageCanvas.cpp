@@ -154,7 +154,7 @@ const std::vector<TImageCanvas::TOffset>& TImageCanvas::MarkerRing(int Ratio) {
     return FRings.emplace(Ratio, std::move(Ring)).first->second;
 }
 
-bool TImageCanvas::FastMarker(int64_t Left, int64_t Top) {
+bool TImageCanvas::MarkerImage() {
     // An image shared with another QImage must stop sharing before it is
     // written; that also gives it a new cache key.
     if (!FImage.isDetached())
@@ -171,11 +171,23 @@ bool TImageCanvas::FastMarker(int64_t Left, int64_t Top) {
         FStride = FImage.bytesPerLine();
         FDeviceWidth = FImage.width();
         FDeviceHeight = FImage.height();
+        FRingBytes.clear();
+        if (FRing != nullptr)
+            for (const TOffset& O : *FRing)
+                FRingBytes.push_back(O.DY * FStride + O.DX * int64_t{sizeof(QRgb)});
     }
-    if (FRing == nullptr)
+    return FRing != nullptr;
+}
+
+QRgb TImageCanvas::MarkerPixel() const {
+    return 0xFF000000u | (Pen.Color & 0xFFu) << 16 | (Pen.Color & 0xFF00u) |
+           (Pen.Color >> 16 & 0xFFu);
+}
+
+bool TImageCanvas::FastMarker(int64_t Left, int64_t Top) {
+    if (!MarkerImage())
         return false;
-    const QRgb Pixel =
-        0xFF000000u | (Pen.Color & 0xFFu) << 16 | (Pen.Color & 0xFF00u) | (Pen.Color >> 16 & 0xFFu);
+    const QRgb Pixel = MarkerPixel();
     const int64_t X0 = Left * FRingScale;
     const int64_t Y0 = Top * FRingScale;
     const int64_t Side = 4 * FRingScale;
@@ -196,6 +208,35 @@ bool TImageCanvas::FastMarker(int64_t Left, int64_t Top) {
             *At(X, Y) = Pixel;
     }
     return true;
+}
+
+void TImageCanvas::Markers(std::span<const TPoint> Centres) {
+    if (Pen.Width > 1 || Brush.Style != TBrushStyle::bsClear || !MarkerImage()) {
+        TCanvas::Markers(Centres);
+        return;
+    }
+    // Nothing below changes the image's data or geometry: Ellipse takes its
+    // marker path for these boxes too, and that writes pixels only.
+    const QRgb Pixel = MarkerPixel();
+    const int64_t Scale = FRingScale;
+    const int64_t XLast = FDeviceWidth - 4 * Scale; // last inside left edge
+    const int64_t YLast = FDeviceHeight - 4 * Scale;
+    uchar* const Bits = FBits;
+    const int64_t Stride = FStride;
+    const int64_t* const Ring = FRingBytes.data();
+    const std::size_t RingSize = FRingBytes.size();
+    for (const TPoint& C : Centres) {
+        const int64_t X0 = (int64_t{C.X} - 2) * Scale;
+        const int64_t Y0 = (int64_t{C.Y} - 2) * Scale;
+        if (X0 >= 0 && Y0 >= 0 && X0 <= XLast && Y0 <= YLast) {
+            uchar* const Box = Bits + Y0 * Stride + X0 * int64_t{sizeof(QRgb)};
+            for (std::size_t K = 0; K < RingSize; ++K)
+                *reinterpret_cast<QRgb*>(Box + Ring[K]) = Pixel;
+        } else {
+            Ellipse(Wrapped(int64_t{C.X} - 2), Wrapped(int64_t{C.Y} - 2), Wrapped(int64_t{C.X} + 2),
+                    Wrapped(int64_t{C.Y} + 2));
+        }
+    }
 }
 
 void TImageCanvas::MoveTo(int32_t X, int32_t Y) {

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <map>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -27,6 +28,10 @@ public:
     void MoveTo(int32_t X, int32_t Y) override;
     void LineTo(int32_t X, int32_t Y) override;
     void TextOut(int32_t X, int32_t Y, std::string_view Text) override;
+    // With a 1-pixel pen and a clear brush, markers wholly inside the image
+    // are written straight into its memory, the image's geometry read once for
+    // all of them; the others go through Ellipse.
+    void Markers(std::span<const TPoint> Centres) override;
 
     // The ellipse drawn by QPainter alone, with antialiasing off: the reference
     // the marker path reproduces pixel for pixel.
@@ -49,6 +54,10 @@ private:
         int DX, DY;
     };
     bool FastMarker(int64_t Left, int64_t Top);
+    // Makes the image writable and brings the marker path's view of it up to
+    // date; false when markers cannot be written into it directly.
+    bool MarkerImage();
+    QRgb MarkerPixel() const;
     const std::vector<TOffset>& MarkerRing(int Ratio);
 
     QImage& FImage;
@@ -63,6 +72,8 @@ private:
     qint64 FMarkerKey = -1;
     int FRingScale = 0;
     const std::vector<TOffset>* FRing = nullptr; // none: fractional ratio
+    // The ring's pixels as byte offsets from the box's top-left device pixel.
+    std::vector<int64_t> FRingBytes;
     uchar* FBits = nullptr;
     int64_t FStride = 0;
     int64_t FDeviceWidth = 0;

@@ -1,11 +1,22 @@
-// Speed of a press as the window does it: the whole press into a 1280 x 900
-// image beside a loop of the same arithmetic that stores the sample and maps
-// each point to pixels but draws nothing (the floor a press is held to), one
-// marker by the memory path and by QPainter, and a full repaint of a
-// maximized window from its image.
+// Speed of a press as the window does it:
+// - BM_Press: the whole press into a 1280 x 900 image, beside BM_Floor, a plain
+//   loop of the same arithmetic (the sample made into its array, each point
+//   mapped to pixels, the sums, r, the line and its clipping) that draws
+//   nothing: the floor a press is held to, plus a few ns a marker;
+// - BM_Markers: markers handed to the canvas in batches as a press does, per
+//   marker; BM_MarkerEllipse and BM_MarkerPainter: one marker through Ellipse
+//   and through QPainter;
+// - BM_RepaintMaximized: a full repaint of a maximized window from its image;
+// - BM_Form1Press: a long press in the real main window, with its progress
+//   repaints and without them.
 //
-//   build-win/bench/window/bench_window --benchmark_repetitions=3
+//   build-perf/bench/window/bench_window --benchmark_repetitions=5
 //       --benchmark_report_aggregates_only=true   (one command line)
+//
+// A 1280 x 900 offscreen screen makes the main window's maximized client area
+// the size the other benchmarks draw into (see Form1Screen below). Under a real
+// X server (QT_QPA_PLATFORM=xcb in Xvfb) the repaints are those of a window
+// system rather than of the offscreen backing store.
 
 #include "core/UStat.h"
 #include "rtl/Round.h"
@@ -13,13 +24,21 @@
 #include "window/GoPress.h"
 #include "window/ImageCanvas.h"
 #include "window/Sample.h"
+#include "window/UVorbel.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QEvent>
 #include <QImage>
+#include <QLineEdit>
 
+#include <array>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -54,6 +73,12 @@ private:
     TImageCanvas FCanvas{FImage, QFont()};
 };
 
+void PerPoint(benchmark::State& State, int64_t N) {
+    State.counters["ns/point"] =
+        benchmark::Counter(static_cast<double>(N), benchmark::Counter::kIsIterationInvariantRate |
+                                                       benchmark::Counter::kInvert);
+}
+
 void BM_Press(benchmark::State& State) {
     const auto N = static_cast<int32_t>(State.range(0));
     TImageWindow Window(std::to_string(N));
@@ -62,26 +87,32 @@ void BM_Press(benchmark::State& State) {
         Gen.Init();
         GOPress(Window, Gen);
     }
-    State.counters["ns/point"] =
-        benchmark::Counter(static_cast<double>(N), benchmark::Counter::kIsIterationInvariantRate |
-                                                       benchmark::Counter::kInvert);
+    PerPoint(State, N);
+}
+
+// Round to nearest even by the FPU's own rounding, for |V| < 2^62: the fastest
+// exact way, so that the floor does not carry a library call the press avoids.
+int64_t Nearest(Extended V) {
+    const Extended Shifted = V + 0x1.8p63L;
+    uint64_t Significand = 0;
+    std::memcpy(&Significand, &Shifted, sizeof Significand);
+    return static_cast<int64_t>(Significand - 0xC000000000000000u);
 }
 
 void BM_Floor(benchmark::State& State) {
     const auto N = static_cast<int32_t>(State.range(0));
-    const int32_t Xc = Width / 2;
-    const int32_t Yc = Height / 2;
-    const int32_t Scale = Round32(static_cast<Extended>(Yc) / 4.0L);
+    const Extended Xc = Width / 2;
+    const Extended Yc = Height / 2;
+    const Extended Scale = static_cast<Extended>(Round32(Yc / 4.0L));
     for (auto _ : State) {
         TNormalRN Gen;
         Gen.Init();
         const TSample Pts(N, std::nullopt);
         for (int32_t I = 1; I <= N; ++I) {
-            Pts[I] = MakePoint(0.5L, Gen);
-            const int32_t X =
-                Round32(static_cast<Extended>(Scale) * Pts[I].X + static_cast<Extended>(Xc));
-            const int32_t Y =
-                Round32(static_cast<Extended>(Yc) - static_cast<Extended>(Scale) * Pts[I].Y);
+            TXY& P = Pts[I];
+            P = MakePoint(0.5L, Gen);
+            const int64_t X = Nearest(Scale * P.X + Xc);
+            const int64_t Y = Nearest(Yc - Scale * P.Y);
             benchmark::DoNotOptimize(X);
             benchmark::DoNotOptimize(Y);
         }
@@ -90,32 +121,57 @@ void BM_Floor(benchmark::State& State) {
         const TLine L = FitLine(S, N);
         benchmark::DoNotOptimize(ClipLine(L.A, L.B));
     }
-    State.counters["ns/point"] =
-        benchmark::Counter(static_cast<double>(N), benchmark::Counter::kIsIterationInvariantRate |
-                                                       benchmark::Counter::kInvert);
+    PerPoint(State, N);
 }
 
-// Markers where a press puts them: a normal sample around the middle of the
-// image, so that the cost is the marker's and not the cache's.
-template <bool Fast> void BM_Marker(benchmark::State& State) {
-    QImage Image(Width, Height, QImage::Format_RGB32);
-    Image.fill(Qt::white);
-    TImageCanvas Canvas(Image, QFont());
-    Canvas.Brush.Style = TBrushStyle::bsClear;
+// Marker centres where a press puts them: a normal sample around the middle
+// of the image, so that the cost is the marker's and not the cache's.
+std::vector<TPoint> Centres(std::size_t Count) {
     TNormalRN Gen;
     Gen.Init();
-    std::vector<std::pair<int32_t, int32_t>> Boxes(4096);
-    for (auto& [X, Y] : Boxes) {
-        X = Round32(112.0L * Gen.Normal() + 640.0L) - 2;
-        Y = Round32(450.0L - 112.0L * Gen.Normal()) - 2;
+    std::vector<TPoint> Out(Count);
+    for (TPoint& C : Out) {
+        C.X = Round32(112.0L * Gen.Normal() + 640.0L);
+        C.Y = Round32(450.0L - 112.0L * Gen.Normal());
     }
+    return Out;
+}
+
+struct TMarkerImage {
+    QImage Image{Width, Height, QImage::Format_RGB32};
+    TImageCanvas Canvas{Image, QFont()};
+    TMarkerImage() {
+        Image.fill(Qt::white);
+        Canvas.Brush.Style = TBrushStyle::bsClear;
+    }
+};
+
+// In batches of 256, as a press hands them over; the time is per marker.
+void BM_Markers(benchmark::State& State) {
+    TMarkerImage M;
+    const std::vector<TPoint> All = Centres(256 * 64);
+    constexpr std::size_t Batch = 256;
     std::size_t I = 0;
     for (auto _ : State) {
-        const auto [X, Y] = Boxes[I++ % Boxes.size()];
-        if constexpr (Fast)
-            Canvas.Ellipse(X, Y, X + 4, Y + 4);
+        M.Canvas.Markers(std::span<const TPoint>(All.data() + I, Batch));
+        I = (I + Batch) % All.size();
+    }
+    State.SetItemsProcessed(State.iterations() * static_cast<int64_t>(Batch));
+    State.counters["ns/marker"] = benchmark::Counter(static_cast<double>(Batch),
+                                                     benchmark::Counter::kIsIterationInvariantRate |
+                                                         benchmark::Counter::kInvert);
+}
+
+template <bool Painter> void BM_OneMarker(benchmark::State& State) {
+    TMarkerImage M;
+    const std::vector<TPoint> All = Centres(4096);
+    std::size_t I = 0;
+    for (auto _ : State) {
+        const TPoint C = All[I++ % All.size()];
+        if constexpr (Painter)
+            M.Canvas.PainterEllipse(C.X - 2, C.Y - 2, C.X + 2, C.Y + 2);
         else
-            Canvas.PainterEllipse(X, Y, X + 4, Y + 4);
+            M.Canvas.Ellipse(C.X - 2, C.Y - 2, C.X + 2, C.Y + 2);
     }
 }
 
@@ -130,16 +186,94 @@ void BM_RepaintMaximized(benchmark::State& State) {
         Form.RepaintNow();
 }
 
+// The main window as a press sees it, but without the progress repaints.
+class TNoProgress final : public TPressWindow {
+public:
+    explicit TNoProgress(TForm1& Form) : F(Form) {}
+    void Maximize() override { F.Maximize(); }
+    void RepaintNow() override { F.RepaintNow(); }
+    void MarkersDrawn() override {}
+    int32_t ClientWidth() const override { return F.ClientWidth(); }
+    int32_t ClientHeight() const override { return F.ClientHeight(); }
+    int32_t GOButtonHeight() const override { return F.GOButtonHeight(); }
+    std::string NText() const override { return F.NText(); }
+    std::string RText() const override { return F.RText(); }
+    char32_t DecimalSeparator() const override { return F.DecimalSeparator(); }
+    TColor BtnFace() const override { return F.BtnFace(); }
+    std::optional<uint64_t> AvailableMemory() const override { return F.AvailableMemory(); }
+    TCanvas& Canvas() override { return F.Canvas(); }
+
+private:
+    TForm1& F;
+};
+
+// Counts the paint events of a window.
+class TPaintCounter final : public QObject {
+public:
+    int64_t Paints = 0;
+    bool eventFilter(QObject* Watched, QEvent* Event) override {
+        if (Event->type() == QEvent::Paint)
+            ++Paints;
+        return QObject::eventFilter(Watched, Event);
+    }
+};
+
+// Arg: 1 with the window's progress repaints, 0 without.
+void BM_Form1Press(benchmark::State& State) {
+    const bool Progress = State.range(0) != 0;
+    const int32_t N = static_cast<int32_t>(State.range(1));
+    TForm1 Form;
+    Form.NEdit->setText(QString::number(N));
+    Form.REdit->setText(QStringLiteral("0.5"));
+    Form.show();
+    Form.Maximize();
+    QApplication::processEvents();
+    TNoProgress Quiet(Form);
+    TPaintCounter Counter;
+    Form.installEventFilter(&Counter);
+    for (auto _ : State) {
+        TNormalRN Gen;
+        Gen.Init();
+        if (Progress)
+            GOPress(Form, Gen);
+        else
+            GOPress(Quiet, Gen);
+    }
+    Form.removeEventFilter(&Counter);
+    State.counters["repaints"] =
+        benchmark::Counter(static_cast<double>(Counter.Paints), benchmark::Counter::kAvgIterations);
+    State.counters["width"] = Form.ClientWidth();
+    State.counters["height"] = Form.ClientHeight();
+    PerPoint(State, N);
+}
+
 } // namespace
 
 BENCHMARK(BM_Floor)->Arg(10000)->Arg(1000000)->Arg(10000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Press)->Arg(10000)->Arg(1000000)->Arg(10000000)->Unit(benchmark::kMillisecond);
-BENCHMARK_TEMPLATE(BM_Marker, true)->Name("BM_MarkerMemory");
-BENCHMARK_TEMPLATE(BM_Marker, false)->Name("BM_MarkerPainter");
+BENCHMARK(BM_Markers)->Unit(benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE(BM_OneMarker, false)->Name("BM_MarkerEllipse");
+BENCHMARK_TEMPLATE(BM_OneMarker, true)->Name("BM_MarkerPainter");
 BENCHMARK(BM_RepaintMaximized)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Form1Press)
+    ->ArgsProduct({{1, 0}, {10000000}})
+    ->ArgNames({"progress", "N"})
+    ->Unit(benchmark::kMillisecond);
+
+// An offscreen screen of 1280 x 900 without window frames, so that the main
+// window's maximized client area is the size the other benchmarks draw into.
+void Form1Screen() {
+    if (std::getenv("QT_QPA_PLATFORM") != nullptr)
+        return;
+    const std::string Path = "/tmp/pvorbel-bench-screen.json";
+    std::ofstream(Path) << R"({"windowFrameMargins": false, "screens": [{"name": "Bench", )"
+                           R"("x": 0, "y": 0, "width": 1280, "height": 900, )"
+                           R"("logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})";
+    setenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + Path).c_str(), 1);
+}
 
 int main(int argc, char* argv[]) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    Form1Screen();
     QApplication Application(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

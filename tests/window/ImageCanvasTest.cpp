@@ -1,7 +1,10 @@
 // The image canvas's pixels: boxes, rings, lines and text as the pixel rules
-// put them, and the marker path against the painter's own ellipse.
+// put them, and the marker paths (one Ellipse, a batch of Markers, and the
+// press's mapping of a point to its marker's centre) against the painter's own
+// ellipse and the checked mapping.
 
 #include "window/ImageCanvas.h"
+#include "window/GoPress.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +12,8 @@
 #include <QImage>
 
 #include <climits>
+#include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -77,23 +82,29 @@ struct TMarkerCase {
 
 class MarkerPath : public ::testing::TestWithParam<TMarkerCase> {};
 
-// The marker written into memory equals QPainter's ellipse in the same box,
-// pixel for pixel, wherever the box lies.
+// The marker written into memory, alone or in a batch, equals QPainter's
+// ellipse in the same box, pixel for pixel, wherever the box lies.
 TEST_P(MarkerPath, MatchesThePainter) {
     const TMarkerCase& C = GetParam();
     QImage Fast = Blank(40, 30, C.Ratio);
+    QImage Batch = Blank(40, 30, C.Ratio);
     QImage Painted = Blank(40, 30, C.Ratio);
     TImageCanvas FastCanvas(Fast, QFont());
+    TImageCanvas BatchCanvas(Batch, QFont());
     TImageCanvas PaintedCanvas(Painted, QFont());
-    for (TImageCanvas* Canvas : {&FastCanvas, &PaintedCanvas}) {
+    for (TImageCanvas* Canvas : {&FastCanvas, &BatchCanvas, &PaintedCanvas}) {
         Canvas->Pen = {0x123456, 1};
         Canvas->Brush = {TBrushStyle::bsClear, clWhite};
     }
     const auto Right = static_cast<int32_t>(static_cast<int64_t>(C.Left) + 4);
     const auto Bottom = static_cast<int32_t>(static_cast<int64_t>(C.Top) + 4);
     FastCanvas.Ellipse(C.Left, C.Top, Right, Bottom);
+    const TPoint Centre{static_cast<int32_t>(static_cast<int64_t>(C.Left) + 2),
+                        static_cast<int32_t>(static_cast<int64_t>(C.Top) + 2)};
+    BatchCanvas.Markers(std::span<const TPoint>(&Centre, 1));
     PaintedCanvas.PainterEllipse(C.Left, C.Top, Right, Bottom);
     EXPECT_EQ(Fast, Painted);
+    EXPECT_EQ(Batch, Painted);
     EXPECT_EQ(Fast != Blank(40, 30, C.Ratio), C.Visible);
 }
 
@@ -104,7 +115,9 @@ const TMarkerCase MarkerCases[] = {
     {"CutByLeftEdge", -1, 12, 1, true},
     {"CutByLeftEdgeToOneColumn", -3, 12, 1, true},
     {"CutByRightEdge", 38, 12, 1, true},
+    {"CutByRightEdgeByOneColumn", 37, 12, 1, true},
     {"CutByTopEdge", 15, -2, 1, true},
+    {"CutByTopEdgeByOneRow", 15, -1, 1, true},
     {"CutByBottomEdge", 15, 27, 1, true},
     {"CutByCorner", 38, -3, 1, true},
     {"JustOutsideLeft", -4, 12, 1, false},
@@ -113,6 +126,8 @@ const TMarkerCase MarkerCases[] = {
     {"FarBelow", 15, 2000000000, 1, false},
     {"AtTheTopOfTheRange", INT32_MAX - 4, INT32_MAX - 4, 1, false},
     {"AtTheBottomOfTheRange", INT32_MIN, INT32_MIN, 1, false},
+    {"RightSideWraps", INT32_MAX - 2, 10, 1, false},
+    {"BottomSideWraps", 10, INT32_MAX - 1, 1, false},
     {"HighDpiInside", 10, 10, 2, true},
     {"HighDpiCutByLeftEdge", -2, 5, 2, true},
     {"HighDpiCutByRightEdge", 38, 5, 2, true},
@@ -125,22 +140,55 @@ const TMarkerCase MarkerCases[] = {
 INSTANTIATE_TEST_SUITE_P(Boxes, MarkerPath, ::testing::ValuesIn(MarkerCases),
                          [](const auto& Info) { return std::string(Info.param.Name); });
 
-TEST(ImageCanvas, MarkerPathDrawsAtEveryPositionOfBothRatios) {
-    // Not only at the few places above: the ring learnt once must fit anywhere.
-    for (const qreal Ratio : {1.0, 2.0}) {
+TEST(ImageCanvas, MarkerPathDrawsAtEveryPositionOfEachRatio) {
+    // Not only at the few places above: the ring learnt once must fit anywhere,
+    // and a batch must tell the markers wholly inside from those cut by an edge
+    // at every position along each edge.
+    for (const qreal Ratio : {1.0, 2.0, 3.0, 1.5}) {
         QImage Fast = Blank(16, 16, Ratio);
+        QImage Batch = Blank(16, 16, Ratio);
         QImage Painted = Blank(16, 16, Ratio);
         TImageCanvas FastCanvas(Fast, QFont());
+        TImageCanvas BatchCanvas(Batch, QFont());
         TImageCanvas PaintedCanvas(Painted, QFont());
-        FastCanvas.Brush.Style = TBrushStyle::bsClear;
-        PaintedCanvas.Brush.Style = TBrushStyle::bsClear;
+        for (TImageCanvas* Canvas : {&FastCanvas, &BatchCanvas, &PaintedCanvas})
+            Canvas->Brush.Style = TBrushStyle::bsClear;
+        std::vector<TPoint> Centres;
         for (int Y = -5; Y < 17; Y += 3)
             for (int X = -5; X < 17; X += 2) {
                 FastCanvas.Ellipse(X, Y, X + 4, Y + 4);
                 PaintedCanvas.PainterEllipse(X, Y, X + 4, Y + 4);
+                Centres.push_back({X + 2, Y + 2});
             }
+        BatchCanvas.Markers(Centres);
         EXPECT_EQ(Fast, Painted) << "ratio " << Ratio;
+        EXPECT_EQ(Batch, Painted) << "ratio " << Ratio;
         EXPECT_GT(CountOf(Fast, Black), 0);
+    }
+}
+
+TEST(ImageCanvas, MarkersWithAnotherPenOrBrushAreTheirEllipses) {
+    // Only the 1-pixel pen with a clear brush makes the ring the fast path
+    // writes; any other setting draws the painter's ellipse of each box.
+    const std::vector<TPoint> Centres = {{5, 5}, {12, 6}, {0, 14}, {19, 19}};
+    for (const auto& [Pen, Brush] :
+         {std::pair{TPen{clRed, 2}, TBrush{TBrushStyle::bsClear, clWhite}},
+          std::pair{TPen{clBlack, 1}, TBrush{TBrushStyle::bsSolid, clRed}},
+          std::pair{TPen{clBlack, 3}, TBrush{TBrushStyle::bsSolid, clRed}}}) {
+        QImage Batch = Blank(20, 20);
+        QImage Painted = Blank(20, 20);
+        TImageCanvas BatchCanvas(Batch, QFont());
+        TImageCanvas PaintedCanvas(Painted, QFont());
+        for (TImageCanvas* Canvas : {&BatchCanvas, &PaintedCanvas}) {
+            Canvas->Pen = Pen;
+            Canvas->Brush = Brush;
+        }
+        BatchCanvas.Markers(Centres);
+        for (const TPoint& C : Centres)
+            PaintedCanvas.PainterEllipse(C.X - 2, C.Y - 2, C.X + 2, C.Y + 2);
+        EXPECT_EQ(Batch, Painted) << "pen " << Pen.Width;
+        EXPECT_GT(CountOf(Batch, Ground), 0);
+        EXPECT_LT(CountOf(Batch, Ground), 20 * 20);
     }
 }
 
@@ -159,6 +207,102 @@ TEST(ImageCanvas, MarkerPathFollowsTheImageWhenItIsReplacedOrShared) {
     Canvas.Ellipse(10, 10, 14, 14);
     EXPECT_EQ(CountOf(Before, Black), 12);
     EXPECT_EQ(CountOf(Image, Black), 24);
+}
+
+TEST(ImageCanvas, MarkerBatchFollowsTheImageWhenItIsReplacedOrShared) {
+    QImage Image = Blank(20, 20);
+    TImageCanvas Canvas(Image, QFont());
+    Canvas.Brush.Style = TBrushStyle::bsClear;
+    const TPoint First[] = {{4, 4}};
+    Canvas.Markers(First);
+    // A larger image, of another ratio, replaces the first one.
+    Image = Blank(40, 40, 2);
+    const TPoint Second[] = {{32, 32}, {10, 30}};
+    Canvas.Markers(Second);
+    EXPECT_EQ(Image.pixel(2 * 30, 2 * 30 + 2), Black);
+    const int TwoRings = CountOf(Image, Black);
+    EXPECT_GT(TwoRings, 24);
+    // A copy taken before a batch keeps what it had.
+    const QImage Before = Image;
+    const TPoint Third[] = {{20, 12}};
+    Canvas.Markers(Third);
+    EXPECT_EQ(CountOf(Before, Black), TwoRings);
+    EXPECT_EQ(CountOf(Image, Black), TwoRings * 3 / 2);
+}
+
+struct TCentreCase {
+    const char* Name;
+    TMapping Map;
+    Extended X, Y;
+    bool Fast;      // whether the fast path takes the point
+    int32_t PX, PY; // the centre, from either path
+};
+
+class MarkerCentre : public ::testing::TestWithParam<TCentreCase> {};
+
+// The press maps a point to its marker's centre on a fast path that must give
+// ScreenX and ScreenY bit for bit: ties to even, wrapping, and the points it
+// leaves to the checked mapping.
+TEST_P(MarkerCentre, IsTheCheckedMapping) {
+    const TCentreCase& C = GetParam();
+    TPoint Centre{-7, -7};
+    EXPECT_EQ(C.Map.MarkerCentre(TXY{C.X, C.Y}, Centre), C.Fast);
+    if (C.Fast) {
+        EXPECT_EQ(Centre.X, C.PX);
+        EXPECT_EQ(Centre.Y, C.PY);
+    } else {
+        EXPECT_EQ(Centre.X, -7);
+        EXPECT_EQ(Centre.Y, -7);
+    }
+    if (std::isfinite(C.X) && std::isfinite(C.Y)) {
+        EXPECT_EQ(C.Map.ScreenX(C.X), C.PX);
+        EXPECT_EQ(C.Map.ScreenY(C.Y), C.PY);
+    }
+}
+
+constexpr Extended Inf = std::numeric_limits<Extended>::infinity();
+constexpr Extended NaN = std::numeric_limits<Extended>::quiet_NaN();
+
+const TCentreCase CentreCases[] = {
+    {"Origin", {640, 450, 112}, 0.0L, 0.0L, true, 640, 450},
+    {"HalvesToEvenDown", {640, 450, 2}, 0.25L, -0.25L, true, 640, 450},
+    {"HalvesToEvenUp", {640, 450, 2}, 0.75L, -0.75L, true, 642, 452},
+    {"NegativeHalves", {0, 0, 1}, -2.5L, 2.5L, true, -2, -2},
+    {"HalfBelowZeroIsZero", {0, 0, 1}, -0.5L, 0.5L, true, 0, 0},
+    {"JustAboveAHalf", {0, 0, 1}, 0.50000000000000000006L, -1.4999999999999999999L, true, 1, 1},
+    {"DesignedSize", {264, 100, 25}, -3.5L, 3.5L, true, 176, 12},
+    {"LargeTie", {0, 0, 1}, 268435456.5L, -268435457.5L, true, 268435456, 268435458},
+    {"WrapsAt32Bits",
+     {INT32_MAX, INT32_MIN, INT32_MAX},
+     536870911.0L,
+     -536870911.0L,
+     true,
+     -536870912,
+     -536870911},
+    {"BeyondReach", {0, 0, 1}, 536870912.0L, 0.0L, false, 536870912, 0},
+    {"YBeyondReach", {0, 0, 1}, 0.0L, -1e12L, false, 0, -727379968},
+    {"Infinite", {0, 0, 1}, Inf, 0.0L, false, 0, 0},
+    {"NotANumber", {0, 0, 1}, 0.0L, NaN, false, 0, 0},
+};
+
+INSTANTIATE_TEST_SUITE_P(Points, MarkerCentre, ::testing::ValuesIn(CentreCases),
+                         [](const auto& Info) { return std::string(Info.param.Name); });
+
+TEST(MarkerCentreOfASample, IsTheCheckedMappingAtEachSize) {
+    // Every point of a real sample takes the fast path; its centres must be the
+    // checked ones at the designed size, maximized, and at odd scales.
+    for (const TMapping Map : {TMapping{264, 100, 25}, TMapping{640, 450, 112}, TMapping{-3, 7, 1},
+                               TMapping{1000001, -999999, 12345}}) {
+        TNormalRN Gen;
+        Gen.Init();
+        for (int I = 0; I < 20000; ++I) {
+            const TXY P = MakePoint(0.7L, Gen);
+            TPoint Centre{};
+            ASSERT_TRUE(Map.MarkerCentre(P, Centre));
+            ASSERT_EQ(Centre.X, Map.ScreenX(P.X)) << I;
+            ASSERT_EQ(Centre.Y, Map.ScreenY(P.Y)) << I;
+        }
+    }
 }
 
 struct TRectangleCase {
