@@ -45,7 +45,8 @@ public:
     void ShowProgress();
     static constexpr std::chrono::milliseconds ProgressInterval{80};
 
-    // Shows an error's message in a modal box owned by this window.
+    // Shows an error's message in a modal box owned by this window. Copying
+    // from the box (Ctrl+C) gives the whole text, however little it shows.
     void ShowError(std::string_view Message);
     // Replaces the modal box, e.g. to record the errors instead (Caption, Text).
     using TErrorDisplay = std::function<void(const std::string&, const std::string&)>;
@@ -87,6 +88,15 @@ struct TLabel {
     int32_t FontHeight;
     void PaintOn(TForm& Form) const;
 };
+
+// What the error box shows of its text: a text too long to read in a box (a
+// whole pasted document quoted in a message, say) keeps its start and its end
+// around an ellipsis. Laying out a million characters takes the box seconds,
+// and a million line breaks would make it taller than any screen. Each end
+// keeps at most ErrorBoxKeep characters and ErrorBoxKeepLines line breaks.
+inline constexpr qsizetype ErrorBoxKeep = 40;
+inline constexpr qsizetype ErrorBoxKeepLines = 3;
+QString ShownErrorText(const QString& Text);
 
 // The decimal separator a locale reports, when it is one character; "." when
 // it is empty, longer, or not a valid character.

@@ -6,6 +6,7 @@
 #include <QFont>
 
 #include <exception>
+#include <limits>
 #include <new>
 #include <optional>
 #include <string>
@@ -47,6 +48,10 @@ TForm1::TForm1()
     setTabOrder(ExitButton, NEdit);
     setTabOrder(NEdit, GOButton);
     setTabOrder(GOButton, REdit);
+    // Whatever is typed or pasted reaches the press whole, so that its
+    // message quotes it as it stands (a line edit cuts at 32767 otherwise).
+    NEdit->setMaxLength(std::numeric_limits<int>::max());
+    REdit->setMaxLength(std::numeric_limits<int>::max());
     Label1.PaintOn(*this);
     Label2.PaintOn(*this);
 
@@ -96,5 +101,5 @@ void TForm1::GOButtonClick() {
 }
 
 std::optional<uint64_t> TForm1::AvailableMemory() const {
-    return ::AvailableMemory();
+    return FMemorySource ? FMemorySource() : ::AvailableMemory();
 }

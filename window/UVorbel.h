@@ -10,6 +10,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <functional>
+#include <utility>
+
 class TForm1 final : public TForm, public TPressWindow {
 public:
     TForm1();
@@ -40,8 +43,16 @@ public:
     std::optional<uint64_t> AvailableMemory() const override;
     TCanvas& Canvas() override { return TForm::Canvas(); }
 
+    // Where a press learns how much memory is free: the system, unless a test
+    // puts a machine with less memory in its place.
+    using TMemorySource = std::function<std::optional<uint64_t>()>;
+    void SetMemorySource(TMemorySource Source) { FMemorySource = std::move(Source); }
+
 protected:
     void FormClose() override;
+
+private:
+    TMemorySource FMemorySource;
 };
 
 // The one generator: created and seeded by FormCreate, freed by FormClose.
