@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -29,6 +31,17 @@ bool Writable32(const QImage& Image) {
 
 int32_t EffectiveWidth(int32_t Width) {
     return Width < 1 ? 1 : Width;
+}
+
+template <typename TOffsets> bool IsSquareOutline(const TOffsets& Ring) {
+    std::vector<std::pair<int, int>> Got;
+    for (const auto& O : Ring)
+        Got.emplace_back(O.DY, O.DX);
+    std::sort(Got.begin(), Got.end());
+    const std::vector<std::pair<int, int>> Outline = {{0, 0}, {0, 1}, {0, 2}, {0, 3},
+                                                      {1, 0}, {1, 3}, {2, 0}, {2, 3},
+                                                      {3, 0}, {3, 1}, {3, 2}, {3, 3}};
+    return Got == Outline;
 }
 
 int ClampToInt(int64_t V, int64_t Lo, int64_t Hi) {
@@ -175,6 +188,7 @@ bool TImageCanvas::MarkerImage() {
         if (FRing != nullptr)
             for (const TOffset& O : *FRing)
                 FRingBytes.push_back(O.DY * FStride + O.DX * int64_t{sizeof(QRgb)});
+        FSquareRing = FRing != nullptr && IsSquareOutline(*FRing);
     }
     return FRing != nullptr;
 }
@@ -225,13 +239,27 @@ void TImageCanvas::Markers(std::span<const TPoint> Centres) {
     const int64_t Stride = FStride;
     const int64_t* const Ring = FRingBytes.data();
     const std::size_t RingSize = FRingBytes.size();
+    const bool Square = FSquareRing;
+    const QRgb Row[4] = {Pixel, Pixel, Pixel, Pixel};
     for (const TPoint& C : Centres) {
         const int64_t X0 = (int64_t{C.X} - 2) * Scale;
         const int64_t Y0 = (int64_t{C.Y} - 2) * Scale;
         if (X0 >= 0 && Y0 >= 0 && X0 <= XLast && Y0 <= YLast) {
             uchar* const Box = Bits + Y0 * Stride + X0 * int64_t{sizeof(QRgb)};
-            for (std::size_t K = 0; K < RingSize; ++K)
-                *reinterpret_cast<QRgb*>(Box + Ring[K]) = Pixel;
+            if (Square) {
+                // Six stores rather than twelve: the top and bottom rows whole.
+                std::memcpy(Box, Row, sizeof Row);
+                QRgb* const Second = reinterpret_cast<QRgb*>(Box + Stride);
+                QRgb* const Third = reinterpret_cast<QRgb*>(Box + 2 * Stride);
+                Second[0] = Pixel;
+                Second[3] = Pixel;
+                Third[0] = Pixel;
+                Third[3] = Pixel;
+                std::memcpy(Box + 3 * Stride, Row, sizeof Row);
+            } else {
+                for (std::size_t K = 0; K < RingSize; ++K)
+                    *reinterpret_cast<QRgb*>(Box + Ring[K]) = Pixel;
+            }
         } else {
             Ellipse(Wrapped(int64_t{C.X} - 2), Wrapped(int64_t{C.Y} - 2), Wrapped(int64_t{C.X} + 2),
                     Wrapped(int64_t{C.Y} + 2));

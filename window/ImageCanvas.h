@@ -74,6 +74,9 @@ private:
     const std::vector<TOffset>* FRing = nullptr; // none: fractional ratio
     // The ring's pixels as byte offsets from the box's top-left device pixel.
     std::vector<int64_t> FRingBytes;
+    // The ring is the outline of the 4 x 4 box (as at ratio 1): two rows of
+    // four pixels and two columns of two between them.
+    bool FSquareRing = false;
     uchar* FBits = nullptr;
     int64_t FStride = 0;
     int64_t FDeviceWidth = 0;

@@ -18,6 +18,8 @@
 // X server (QT_QPA_PLATFORM=xcb in Xvfb) the repaints are those of a window
 // system rather than of the offscreen backing store.
 
+#include "ImageWindow.h"
+
 #include "core/UStat.h"
 #include "rtl/Round.h"
 #include "window/Forms.h"
@@ -45,33 +47,8 @@
 
 namespace {
 
-constexpr int Width = 1280;
-constexpr int Height = 900;
-
-class TImageWindow final : public TPressWindow {
-public:
-    explicit TImageWindow(std::string N)
-        : FN(std::move(N)), FImage(Width, Height, QImage::Format_RGB32) {
-        FImage.fill(0xFFF0F0F0);
-    }
-    void Maximize() override {}
-    void RepaintNow() override {}
-    void MarkersDrawn() override {}
-    int32_t ClientWidth() const override { return Width; }
-    int32_t ClientHeight() const override { return Height; }
-    int32_t GOButtonHeight() const override { return 25; }
-    std::string NText() const override { return FN; }
-    std::string RText() const override { return "0.5"; }
-    char32_t DecimalSeparator() const override { return U'.'; }
-    TColor BtnFace() const override { return 0xF0F0F0; }
-    std::optional<uint64_t> AvailableMemory() const override { return ::AvailableMemory(); }
-    TCanvas& Canvas() override { return FCanvas; }
-
-private:
-    std::string FN;
-    QImage FImage;
-    TImageCanvas FCanvas{FImage, QFont()};
-};
+constexpr int Width = TImageWindow::Width;
+constexpr int Height = TImageWindow::Height;
 
 void PerPoint(benchmark::State& State, int64_t N) {
     State.counters["ns/point"] =
@@ -81,7 +58,7 @@ void PerPoint(benchmark::State& State, int64_t N) {
 
 void BM_Press(benchmark::State& State) {
     const auto N = static_cast<int32_t>(State.range(0));
-    TImageWindow Window(std::to_string(N));
+    TImageWindow Window(std::to_string(N), "0.5");
     for (auto _ : State) {
         TNormalRN Gen;
         Gen.Init();

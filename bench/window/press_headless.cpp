@@ -1,0 +1,73 @@
+// One GO press without a screen: the sample of N points with correlation R
+// drawn into a 1280 x 900 image, as into a maximized window, and written as a
+// PNG. It does the program's whole work for one press in a process of its own,
+// so that the process can be timed beside another tool doing the same job.
+//
+//   press_headless N [R [OUT.png]]     (R: 0.5, OUT: press.png)
+//
+// On success it prints the process's peak resident memory in bytes
+// ("peak-rss N BYTES"); a failed press prints its message and exits with 1.
+
+#include "ImageWindow.h"
+
+#include "core/URN.h"
+#include "rtl/Exception.h"
+#include "window/GoPress.h"
+
+#include <QGuiApplication>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <new>
+#include <string>
+
+namespace {
+
+// VmHWM of /proc/self/status, in bytes; 0 when it cannot be read.
+unsigned long long PeakResident() {
+    std::ifstream In("/proc/self/status");
+    std::string Key;
+    while (In >> Key) {
+        if (Key == "VmHWM:") {
+            unsigned long long Kilobytes = 0;
+            In >> Kilobytes;
+            return Kilobytes * 1024;
+        }
+        std::getline(In, Key);
+    }
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    if (argc < 2 || argc > 4) {
+        std::fprintf(stderr, "usage: %s N [R [OUT.png]]\n", argv[0]);
+        return 2;
+    }
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QGuiApplication Application(argc, argv);
+    const std::string N = argv[1];
+    const std::string R = argc > 2 ? argv[2] : "0.5";
+    const char* const Out = argc > 3 ? argv[3] : "press.png";
+
+    TImageWindow Window(N, R);
+    TNormalRN Generator;
+    Generator.Init();
+    try {
+        GOPress(Window, Generator);
+    } catch (const Exception& E) {
+        std::fprintf(stderr, "%s\n", E.Message().c_str());
+        return 1;
+    } catch (const std::bad_alloc&) {
+        std::fprintf(stderr, "%s\n", std::string(OutOfMemoryMessage).c_str());
+        return 1;
+    }
+    if (!Window.Image().save(QString::fromLocal8Bit(Out), "PNG")) {
+        std::fprintf(stderr, "cannot write %s\n", Out);
+        return 1;
+    }
+    std::printf("peak-rss %s %llu\n", N.c_str(), PeakResident());
+    return 0;
+}
