@@ -8,15 +8,21 @@ bash scripts/deps.sh
 
 jobs=$(nproc)
 
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# Every option is given on each configure: a build folder keeps its cache, and
+# a value left there by another command (say PVORBEL_WINDOW=OFF) would
+# otherwise quietly drop tests from the run.
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DPVORBEL_WINDOW=ON -DPVORBEL_TESTS=ON -DPVORBEL_BENCH=ON -DPVORBEL_SANITIZE=OFF -DPVORBEL_FUZZ=OFF
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs"
 
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPVORBEL_SANITIZE=ON -DPVORBEL_BENCH=OFF
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+  -DPVORBEL_WINDOW=ON -DPVORBEL_TESTS=ON -DPVORBEL_BENCH=OFF -DPVORBEL_SANITIZE=ON -DPVORBEL_FUZZ=OFF
 cmake --build build-asan -j "$jobs"
 ctest --test-dir build-asan --output-on-failure -j "$jobs"
 
-CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DPVORBEL_FUZZ=ON -DPVORBEL_WINDOW=OFF -DPVORBEL_BENCH=OFF -DPVORBEL_TESTS=ON
+# The compiler too: CXX is read only when a build folder is first configured.
+cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+  -DPVORBEL_FUZZ=ON -DPVORBEL_WINDOW=OFF -DPVORBEL_BENCH=OFF -DPVORBEL_TESTS=ON -DPVORBEL_SANITIZE=OFF
 cmake --build build-fuzz -j "$jobs"
 ctest --test-dir build-fuzz --output-on-failure -L fuzz

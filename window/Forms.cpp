@@ -14,6 +14,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPalette>
+#include <QRegion>
 #include <QResizeEvent>
 #include <QTimer>
 
@@ -201,9 +202,14 @@ void TForm::RepaintNow() {
     FLastRepaint = std::chrono::steady_clock::now();
 }
 
+void TForm::RepaintPicture() {
+    repaint(QRegion(rect()).subtracted(childrenRegion()));
+    FLastRepaint = std::chrono::steady_clock::now();
+}
+
 void TForm::ShowProgress() {
     if (std::chrono::steady_clock::now() - FLastRepaint >= ProgressInterval)
-        RepaintNow();
+        RepaintPicture();
 }
 
 void TLabel::PaintOn(TForm& Form) const {

@@ -39,9 +39,14 @@ public:
     void Maximize();
     // Copies the whole image to the screen before returning.
     void RepaintNow();
-    // Repaints when ProgressInterval has passed since the last repaint: a long
-    // press calls it every few thousand markers so that the sample appears
-    // as it is made, at the price of one clock reading.
+    // Copies the image to the screen around the child widgets only, before
+    // returning: the buttons and boxes do not change while a press draws,
+    // and a box holding a pasted document takes longer to paint than a
+    // hundred thousand markers.
+    void RepaintPicture();
+    // Repaints the picture when ProgressInterval has passed since the last
+    // repaint: a long press calls it every few thousand markers so that the
+    // sample appears as it is made, at the price of one clock reading.
     void ShowProgress();
     static constexpr std::chrono::milliseconds ProgressInterval{80};
 

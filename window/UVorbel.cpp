@@ -95,7 +95,7 @@ void TForm1::GOButtonClick() {
     } catch (const std::exception& E) {
         Error = E.what();
     }
-    TForm::RepaintNow();
+    TForm::RepaintPicture();
     if (Error)
         ShowError(*Error);
 }

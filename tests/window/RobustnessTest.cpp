@@ -23,6 +23,7 @@
 #include <fstream>
 #include <functional>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -94,6 +95,10 @@ struct THostileNCase {
     const char* Message;
 };
 
+void PrintTo(const THostileNCase& C, std::ostream* Out) {
+    *Out << C.Name;
+}
+
 class HostileN : public ::testing::TestWithParam<THostileNCase> {};
 
 TEST_P(HostileN, GivesItsMessageAtOnceDrawsNothingAndTheNextPressWorks) {
@@ -139,6 +144,10 @@ struct TPasteCase {
     std::string Clip;    // UTF-8 bytes on the clipboard, valid or not
     std::string Message; // empty: the press goes through
 };
+
+void PrintTo(const TPasteCase& C, std::ostream* Out) {
+    *Out << C.Name;
+}
 
 class Paste : public ::testing::TestWithParam<TPasteCase> {};
 
@@ -233,6 +242,10 @@ struct TRareErrorCase {
     const char* R;
     const char* Message;
 };
+
+void PrintTo(const TRareErrorCase& C, std::ostream* Out) {
+    *Out << C.Name;
+}
 
 class RareError : public ::testing::TestWithParam<TRareErrorCase> {};
 
@@ -369,6 +382,36 @@ TEST(ErrorBox, EnormousMessageShowsQuicklyFitsTheScreenAndCopiesWhole) {
             << C.Name << ": box " << Box.Frame.width() << "x" << Box.Frame.height();
         EXPECT_TRUE(Box.Copied == "'" + C.N + Suffix) << C.Name;
     }
+}
+
+// Counts the paint events an object receives.
+class TPaintCounter final : public QObject {
+public:
+    int Paints = 0;
+    bool eventFilter(QObject*, QEvent* Event) override {
+        Paints += Event->type() == QEvent::Paint;
+        return false;
+    }
+};
+
+TEST(LongPress, ProgressRepaintsLeaveABoxHoldingAPastedDocumentAlone) {
+    TRecordedForm F;
+    F.Press("5", "0.0");
+    // A valid R of a million characters: zero.
+    F.Form.REdit->setText("0." + QString(1000000, QLatin1Char('0')) + "5");
+    F.Form.NEdit->setText(QStringLiteral("1000000"));
+    TPaintCounter Form, Box;
+    F.Form.installEventFilter(&Form);
+    F.Form.REdit->installEventFilter(&Box);
+    const double Ms = MillisecondsOf([&] { F.Form.GOButton->click(); });
+    std::printf("[ time     ] N = 1000000 with a million-character R: %.1f ms\n", Ms);
+    ASSERT_TRUE(F.Shown.empty()) << F.Shown.front();
+    // The window is painted by the press's own repaints (as it begins and
+    // before the line is fitted), by each progress repaint and once at the
+    // end; the box by the press's own two only.
+    if (Form.Paints <= 3)
+        GTEST_SKIP() << "the press was too quick to show progress";
+    EXPECT_EQ(Box.Paints, 2) << "window painted " << Form.Paints << " times";
 }
 
 // --- Many presses in one process ---------------------------------------------
