@@ -229,8 +229,9 @@ void TImageCanvas::Markers(std::span<const TPoint> Centres) {
         TCanvas::Markers(Centres);
         return;
     }
-    // Nothing below changes the image's data or geometry: Ellipse takes its
-    // marker path for these boxes too, and that writes pixels only.
+    // The view of the image stays valid throughout: the calls of Ellipse
+    // below either take its marker path (same box size, pen and brush), which
+    // only writes pixels, or get a box with a wrapped side, which is empty.
     const QRgb Pixel = MarkerPixel();
     const int64_t Scale = FRingScale;
     const int64_t XLast = FDeviceWidth - 4 * Scale; // last inside left edge

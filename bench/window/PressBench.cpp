@@ -14,9 +14,12 @@
 //       --benchmark_report_aggregates_only=true   (one command line)
 //
 // A 1280 x 900 offscreen screen makes the main window's maximized client area
-// the size the other benchmarks draw into (see Form1Screen below). Under a real
-// X server (QT_QPA_PLATFORM=xcb in Xvfb) the repaints are those of a window
-// system rather than of the offscreen backing store.
+// the size the other benchmarks draw into (see Form1Screen below). The repaints
+// of a real X server, in a private Xvfb with a window manager:
+//
+//   bash -c 'source tests/e2e/xsession.sh; xs_start /tmp/xs; trap xs_stop EXIT;
+//       QT_QPA_PLATFORM=xcb build-perf/bench/window/bench_window
+//       --benchmark_filter="Repaint|Form1" --benchmark_repetitions=5'
 
 #include "ImageWindow.h"
 
@@ -34,8 +37,10 @@
 #include <QEvent>
 #include <QImage>
 #include <QLineEdit>
+#include <QWindow>
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -158,9 +163,19 @@ void BM_RepaintMaximized(benchmark::State& State) {
     TBenchForm Form;
     Form.resize(Width, Height);
     Form.show();
-    QApplication::processEvents();
+    // A window system repaints only an exposed window.
+    const auto Deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (!(Form.windowHandle() != nullptr && Form.windowHandle()->isExposed()) &&
+           std::chrono::steady_clock::now() < Deadline)
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+    if (Form.windowHandle() == nullptr || !Form.windowHandle()->isExposed()) {
+        State.SkipWithError("the window was never exposed");
+        return;
+    }
     for (auto _ : State)
         Form.RepaintNow();
+    State.counters["width"] = Form.width();
+    State.counters["height"] = Form.height();
 }
 
 // The main window as a press sees it, but without the progress repaints.
