@@ -46,9 +46,12 @@ public:
     void RepaintPicture();
     // Repaints the picture when ProgressInterval has passed since the last
     // repaint: a long press calls it every few thousand markers so that the
-    // sample appears as it is made, at the price of one clock reading.
+    // sample appears as it is made, at the price of one clock reading. The
+    // interval leaves room for the few thousand markers between two calls, so
+    // that the screen is never more than 100 ms behind; a shorter one buys
+    // nothing visible and costs the press its cache.
     void ShowProgress();
-    static constexpr std::chrono::milliseconds ProgressInterval{80};
+    static constexpr std::chrono::milliseconds ProgressInterval{95};
 
     // Shows an error's message in a modal box owned by this window. Copying
     // from the box (Ctrl+C) gives the whole text, however little it shows.
