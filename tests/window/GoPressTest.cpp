@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -87,6 +89,9 @@ struct TPictureCase {
 };
 
 class GOPressPicture : public ::testing::TestWithParam<TPictureCase> {};
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const TPictureCase& Case, std::ostream* Os) { *Os << Case.Name; }
+
 
 TEST_P(GOPressPicture, DrawsWhereTheMappingPutsIt) {
     const TPictureCase& C = GetParam();
@@ -205,6 +210,9 @@ struct TErrorCase {
 };
 
 class GOPressError : public ::testing::TestWithParam<TErrorCase> {};
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const TErrorCase& Case, std::ostream* Os) { *Os << Case.Name; }
+
 
 TEST_P(GOPressError, StopsWhereItFailsAndLeavesWhatItDrew) {
     const TErrorCase& C = GetParam();
