@@ -16,7 +16,9 @@
 
 namespace fpcheck {
 
-inline bool Finite(Extended X) { return std::isfinite(X); }
+inline bool Finite(Extended X) {
+    return std::isfinite(X);
+}
 
 // A NaN result from non-NaN operands is an invalid operation; an infinite
 // result from finite operands is an overflow.
@@ -30,9 +32,15 @@ inline Extended Checked(Extended R, Extended A, Extended B) {
 
 } // namespace fpcheck
 
-inline Extended FAdd(Extended A, Extended B) { return fpcheck::Checked(A + B, A, B); }
-inline Extended FSub(Extended A, Extended B) { return fpcheck::Checked(A - B, A, B); }
-inline Extended FMul(Extended A, Extended B) { return fpcheck::Checked(A * B, A, B); }
+inline Extended FAdd(Extended A, Extended B) {
+    return fpcheck::Checked(A + B, A, B);
+}
+inline Extended FSub(Extended A, Extended B) {
+    return fpcheck::Checked(A - B, A, B);
+}
+inline Extended FMul(Extended A, Extended B) {
+    return fpcheck::Checked(A * B, A, B);
+}
 
 // 0/0 is invalid, x/0 with x finite and non-zero is a division by zero; an
 // infinite or NaN dividend passes through as the x87 lets it (inf/0 = inf).

@@ -20,4 +20,6 @@ int64_t Round(Extended X) {
     return static_cast<int64_t>(R);
 }
 
-int32_t Round32(Extended X) { return static_cast<int32_t>(static_cast<uint32_t>(Round(X))); }
+int32_t Round32(Extended X) {
+    return static_cast<int32_t>(static_cast<uint32_t>(Round(X)));
+}

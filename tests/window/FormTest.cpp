@@ -185,8 +185,9 @@ struct TFormErrorCase {
 
 class Form1Error : public ::testing::TestWithParam<TFormErrorCase> {};
 // Names the case in test listings instead of dumping its bytes.
-void PrintTo(const TFormErrorCase& Case, std::ostream* Os) { *Os << Case.Name; }
-
+void PrintTo(const TFormErrorCase& Case, std::ostream* Os) {
+    *Os << Case.Name;
+}
 
 TEST_P(Form1Error, ShowsTheBoxAndTakesTheNextPress) {
     const TFormErrorCase& C = GetParam();

@@ -90,8 +90,9 @@ struct TPictureCase {
 
 class GOPressPicture : public ::testing::TestWithParam<TPictureCase> {};
 // Names the case in test listings instead of dumping its bytes.
-void PrintTo(const TPictureCase& Case, std::ostream* Os) { *Os << Case.Name; }
-
+void PrintTo(const TPictureCase& Case, std::ostream* Os) {
+    *Os << Case.Name;
+}
 
 TEST_P(GOPressPicture, DrawsWhereTheMappingPutsIt) {
     const TPictureCase& C = GetParam();
@@ -211,8 +212,9 @@ struct TErrorCase {
 
 class GOPressError : public ::testing::TestWithParam<TErrorCase> {};
 // Names the case in test listings instead of dumping its bytes.
-void PrintTo(const TErrorCase& Case, std::ostream* Os) { *Os << Case.Name; }
-
+void PrintTo(const TErrorCase& Case, std::ostream* Os) {
+    *Os << Case.Name;
+}
 
 TEST_P(GOPressError, StopsWhereItFailsAndLeavesWhatItDrew) {
     const TErrorCase& C = GetParam();

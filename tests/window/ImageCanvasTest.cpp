@@ -84,8 +84,9 @@ struct TMarkerCase {
 
 class MarkerPath : public ::testing::TestWithParam<TMarkerCase> {};
 // Names the case in test listings instead of dumping its bytes.
-void PrintTo(const TMarkerCase& Case, std::ostream* Os) { *Os << Case.Name; }
-
+void PrintTo(const TMarkerCase& Case, std::ostream* Os) {
+    *Os << Case.Name;
+}
 
 // The marker written into memory, alone or in a batch, equals QPainter's
 // ellipse in the same box, pixel for pixel, wherever the box lies.
@@ -245,8 +246,9 @@ struct TCentreCase {
 
 class MarkerCentre : public ::testing::TestWithParam<TCentreCase> {};
 // Names the case in test listings instead of dumping its bytes.
-void PrintTo(const TCentreCase& Case, std::ostream* Os) { *Os << Case.Name; }
-
+void PrintTo(const TCentreCase& Case, std::ostream* Os) {
+    *Os << Case.Name;
+}
 
 // The press maps a point to its marker's centre on a fast path that must give
 // ScreenX and ScreenY bit for bit: ties to even, wrapping, and the points it
@@ -321,8 +323,9 @@ struct TRectangleCase {
 
 class RectanglePixels : public ::testing::TestWithParam<TRectangleCase> {};
 // Names the case in test listings instead of dumping its bytes.
-void PrintTo(const TRectangleCase& Case, std::ostream* Os) { *Os << Case.Name; }
-
+void PrintTo(const TRectangleCase& Case, std::ostream* Os) {
+    *Os << Case.Name;
+}
 
 TEST_P(RectanglePixels, FillsTheBoxAndOutlinesItInside) {
     const TRectangleCase& C = GetParam();
@@ -397,8 +400,9 @@ struct TLineCase {
 
 class LinePixels : public ::testing::TestWithParam<TLineCase> {};
 // Names the case in test listings instead of dumping its bytes.
-void PrintTo(const TLineCase& Case, std::ostream* Os) { *Os << Case.Name; }
-
+void PrintTo(const TLineCase& Case, std::ostream* Os) {
+    *Os << Case.Name;
+}
 
 TEST_P(LinePixels, StartsAtItsStartAndStopsBeforeItsEnd) {
     const TLineCase& C = GetParam();

@@ -21,8 +21,9 @@ struct TSampleCase {
 
 class SampleSize : public ::testing::TestWithParam<TSampleCase> {};
 // Names the case in test listings instead of dumping its bytes.
-void PrintTo(const TSampleCase& Case, std::ostream* Os) { *Os << Case.Name; }
-
+void PrintTo(const TSampleCase& Case, std::ostream* Os) {
+    *Os << Case.Name;
+}
 
 TEST_P(SampleSize, AllocatesNPlusOneZeroedPointsOrRaises) {
     const TSampleCase& C = GetParam();
