@@ -5,6 +5,8 @@
 #include "window/Forms.h"
 #include "window/UVorbel.h"
 
+#include "Pixels.h"
+
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -44,14 +46,6 @@ struct TRecordedForm {
         Form.GOButton->click();
     }
 };
-
-int CountOf(const QImage& Image, QRgb Colour) {
-    int Count = 0;
-    for (int J = 0; J < Image.height(); ++J)
-        for (int I = 0; I < Image.width(); ++I)
-            Count += Image.pixel(I, J) == Colour;
-    return Count;
-}
 
 std::string ExecutableTitle() {
     return ApplicationTitle(QCoreApplication::applicationFilePath().toStdString());

@@ -6,6 +6,8 @@
 #include "window/ImageCanvas.h"
 #include "window/GoPress.h"
 
+#include "Pixels.h"
+
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -47,14 +49,6 @@ std::vector<std::string> Picture(const QImage& Image, int X, int Y, int Width, i
         Rows.push_back(Row);
     }
     return Rows;
-}
-
-int CountOf(const QImage& Image, QRgb Colour) {
-    int Count = 0;
-    for (int J = 0; J < Image.height(); ++J)
-        for (int I = 0; I < Image.width(); ++I)
-            Count += Image.pixel(I, J) == Colour;
-    return Count;
 }
 
 TEST(ImageCanvas, MarkerIsTheRingOfItsBoxOnly) {

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QImage>
+
+// How many pixels of an image have exactly this colour.
+inline int CountOf(const QImage& Image, QRgb Colour) {
+    int Count = 0;
+    for (int J = 0; J < Image.height(); ++J)
+        for (int I = 0; I < Image.width(); ++I)
+            Count += Image.pixel(I, J) == Colour;
+    return Count;
+}
