@@ -8,21 +8,40 @@ bash scripts/deps.sh
 
 jobs=$(nproc)
 
+# Each ctest run is logged so that the script can close with one line for all
+# of them; a failing run stops the script before that.
+logs=$(mktemp -d)
+trap 'rm -rf "$logs"' EXIT
+run_ctest() {
+  local log
+  log="$logs/$(ls "$logs" | wc -l).log"
+  ctest "$@" 2>&1 | tee "$log"
+}
+
 # Every option is given on each configure: a build folder keeps its cache, and
 # a value left there by another command (say PVORBEL_WINDOW=OFF) would
 # otherwise quietly drop tests from the run.
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DPVORBEL_WINDOW=ON -DPVORBEL_TESTS=ON -DPVORBEL_BENCH=ON -DPVORBEL_SANITIZE=OFF -DPVORBEL_FUZZ=OFF
 cmake --build build -j "$jobs"
-ctest --test-dir build --output-on-failure -j "$jobs"
+run_ctest --test-dir build --output-on-failure -j "$jobs"
 
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DPVORBEL_WINDOW=ON -DPVORBEL_TESTS=ON -DPVORBEL_BENCH=OFF -DPVORBEL_SANITIZE=ON -DPVORBEL_FUZZ=OFF
 cmake --build build-asan -j "$jobs"
-ctest --test-dir build-asan --output-on-failure -j "$jobs"
+run_ctest --test-dir build-asan --output-on-failure -j "$jobs"
 
 # The compiler too: CXX is read only when a build folder is first configured.
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
   -DPVORBEL_FUZZ=ON -DPVORBEL_WINDOW=OFF -DPVORBEL_BENCH=OFF -DPVORBEL_TESTS=ON -DPVORBEL_SANITIZE=OFF
 cmake --build build-fuzz -j "$jobs"
-ctest --test-dir build-fuzz --output-on-failure -L fuzz
+run_ctest --test-dir build-fuzz --output-on-failure -L fuzz
+
+total=0
+skipped=0
+for log in "$logs"/*.log; do
+  total=$((total + $(sed -n 's/.*tests failed out of \([0-9]*\).*/\1/p' "$log" | tail -1)))
+  skipped=$((skipped + $(grep -c '\*\*\*Skipped' "$log" || true)))
+done
+echo
+echo "total: $((total - skipped)) passed, 0 failed, $skipped skipped"
