@@ -2,6 +2,7 @@
 
 #include "rtl/Convert.h"
 
+#include <QBackingStore>
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -11,6 +12,7 @@
 #include <QKeyEvent>
 #include <QLocale>
 #include <QMessageBox>
+#include <QPaintEngine>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPalette>
@@ -18,8 +20,11 @@
 #include <QResizeEvent>
 #include <QTimer>
 
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace {
 
@@ -138,8 +143,59 @@ void TForm::GrowImage(QSize Size) {
     FImage = std::move(Grown);
 }
 
+namespace {
+
+bool Is32BitRgb(QImage::Format F) {
+    return F == QImage::Format_RGB32 || F == QImage::Format_ARGB32 ||
+           F == QImage::Format_ARGB32_Premultiplied;
+}
+
+// Copies a rectangle of 32-bit pixels with streaming stores: the target is
+// written around the caches, so that a repaint in the middle of a long press
+// leaves them holding the picture, where the next markers go, instead of the
+// backing store.
+void StreamCopy(const QImage& From, QImage& To, QRect R) {
+    for (int Y = R.top(); Y <= R.bottom(); ++Y) {
+        const auto* Src = reinterpret_cast<const uint32_t*>(From.constScanLine(Y)) + R.left();
+        auto* Dst = reinterpret_cast<uint32_t*>(To.scanLine(Y)) + R.left();
+        int Count = R.width();
+        while (Count > 0 && (reinterpret_cast<uintptr_t>(Dst) & 15u) != 0) {
+            *Dst++ = *Src++;
+            --Count;
+        }
+        for (; Count >= 4; Count -= 4, Src += 4, Dst += 4)
+            _mm_stream_si128(reinterpret_cast<__m128i*>(Dst),
+                             _mm_loadu_si128(reinterpret_cast<const __m128i*>(Src)));
+        for (; Count > 0; --Count)
+            *Dst++ = *Src++;
+    }
+    _mm_sfence();
+}
+
+} // namespace
+
 void TForm::paintEvent(QPaintEvent* Event) {
     QPainter P(this);
+    // Painting for the screen goes into the backing store's image; when that
+    // image has the picture's layout, the damaged rectangles are copied as
+    // they are (the region leaves out the child widgets). Anything else, such
+    // as a grab into a pixmap or a scaled screen, goes through the painter.
+    QBackingStore* Store = backingStore();
+    QPaintDevice* Device = P.paintEngine() != nullptr ? P.paintEngine()->paintDevice() : nullptr;
+    if (Store != nullptr && Device != nullptr && Device == Store->paintDevice() &&
+        Device->devType() == QInternal::Image && P.deviceTransform().isIdentity()) {
+        auto& Target = *static_cast<QImage*>(Device);
+        if (Is32BitRgb(Target.format()) && FImage.format() == QImage::Format_RGB32 &&
+            Target.devicePixelRatio() == 1.0 && FImage.devicePixelRatio() == 1.0) {
+            const QRect Bounds = FImage.rect().intersected(Target.rect());
+            for (const QRect& Dirty : Event->region()) {
+                const QRect R = Dirty.intersected(Bounds);
+                if (!R.isEmpty())
+                    StreamCopy(FImage, Target, R);
+            }
+            return;
+        }
+    }
     const QRect Dirty = Event->rect();
     const qreal Ratio = FImage.devicePixelRatio();
     P.drawImage(QRectF(Dirty), FImage,

@@ -12,6 +12,7 @@
 #include <ostream>
 
 #include <QApplication>
+#include <QBackingStore>
 #include <QCoreApplication>
 #include <QFontInfo>
 #include <QMessageBox>
@@ -154,6 +155,39 @@ TEST(Form1, RepaintShowsThePictureAgain) {
     const QImage Picture = F.Form.Image().copy(0, 25, F.Form.width(), F.Form.height() - 25);
     EXPECT_EQ(OnScreen.copy(0, 25, F.Form.width(), F.Form.height() - 25), Picture);
     EXPECT_GT(CountOf(Picture, Red), 0);
+}
+
+TEST(Form1, ScreenRepaintCopiesThePictureAroundTheControls) {
+    TRecordedForm F;
+    F.Form.show();
+    F.Press("5", "0.0");
+    ASSERT_TRUE(F.Shown.empty());
+    QApplication::processEvents();
+    QBackingStore* Store = F.Form.backingStore();
+    ASSERT_NE(Store, nullptr);
+    ASSERT_EQ(Store->paintDevice()->devType(), QInternal::Image);
+    auto& Screen = *static_cast<QImage*>(Store->paintDevice());
+    const int W = F.Form.width();
+    const int H = F.Form.height();
+    ASSERT_GT(CountOf(F.Form.Image().copy(0, 25, W, H - 25), Red), 0);
+
+    // Spoil the screen's copy; a repaint of the picture must bring it back
+    // everywhere but under the buttons and edit boxes, which it must not paint
+    // over (under them the picture is plain window colour).
+    const QRgb Green = QColor(Qt::green).rgb();
+    Screen.fill(Green);
+    F.Form.RepaintPicture();
+    const QImage Shown = Screen.convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(Shown.copy(0, 25, W, H - 25), F.Form.Image().copy(0, 25, W, H - 25));
+    EXPECT_EQ(Shown.copy(176, 0, 28, 19), F.Form.Image().copy(176, 0, 28, 19)) << "label N =";
+    for (const QWidget* Control :
+         {static_cast<QWidget*>(F.Form.ExitButton), static_cast<QWidget*>(F.Form.GOButton),
+          static_cast<QWidget*>(F.Form.NEdit), static_cast<QWidget*>(F.Form.REdit)}) {
+        const QRect Box = Control->geometry();
+        // Left green, or painted by the control itself; never the picture.
+        EXPECT_NE(Shown.copy(Box), F.Form.Image().copy(Box))
+            << Box.x() << "," << Box.y() << " " << CountOf(Shown.copy(Box), Green);
+    }
 }
 
 TEST(Form1, GrowingKeepsThePictureAndFillsTheNewAreaWithTheWindowColour) {
