@@ -21,5 +21,5 @@ int64_t Round(Extended X) {
 }
 
 int32_t Round32(Extended X) {
-    return static_cast<int32_t>(static_cast<uint32_t>(Round(X)));
+    return Low32(Round(X));
 }

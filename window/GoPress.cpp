@@ -15,11 +15,6 @@
 
 namespace {
 
-// Pixel coordinates are 32-bit and wrap, as the platform's integers do.
-int32_t Wrap32(int64_t V) {
-    return static_cast<int32_t>(static_cast<uint32_t>(V));
-}
-
 // Round to nearest, ties to even, of |V| < 2^62 without a library call: the sum
 // V + 1.5 * 2^63 lies in [2^63, 2^64), where an Extended's unit in the last
 // place is 1, so its one rounding (to nearest even, the mode the program never
@@ -63,8 +58,8 @@ bool TMapping::MarkerCentre(const TXY& P, TPoint& Centre) const {
         return false;
     const Extended ScaledX = static_cast<Extended>(Scale) * P.X;
     const Extended ScaledY = static_cast<Extended>(Scale) * P.Y;
-    Centre.X = Wrap32(NearestInt(ScaledX + static_cast<Extended>(Xc)));
-    Centre.Y = Wrap32(NearestInt(static_cast<Extended>(Yc) - ScaledY));
+    Centre.X = Low32(NearestInt(ScaledX + static_cast<Extended>(Xc)));
+    Centre.Y = Low32(NearestInt(static_cast<Extended>(Yc) - ScaledY));
     return true;
 }
 

@@ -3,6 +3,8 @@
 // The drawing surface the GO press paints through: the state and operations of
 // a classic GDI-style canvas, and nothing of the toolkit behind it.
 
+#include "rtl/Round.h"
+
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -78,10 +80,7 @@ public:
     // can put many markers faster than one call each overrides it.
     virtual void Markers(std::span<const TPoint> Centres) {
         for (const TPoint& C : Centres)
-            Ellipse(Wrapped(int64_t{C.X} - 2), Wrapped(int64_t{C.Y} - 2), Wrapped(int64_t{C.X} + 2),
-                    Wrapped(int64_t{C.Y} + 2));
+            Ellipse(Low32(int64_t{C.X} - 2), Low32(int64_t{C.Y} - 2), Low32(int64_t{C.X} + 2),
+                    Low32(int64_t{C.Y} + 2));
     }
-
-protected:
-    static int32_t Wrapped(int64_t V) { return static_cast<int32_t>(static_cast<uint32_t>(V)); }
 };

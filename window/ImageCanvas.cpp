@@ -262,8 +262,8 @@ void TImageCanvas::Markers(std::span<const TPoint> Centres) {
                     *reinterpret_cast<QRgb*>(Box + Ring[K]) = Pixel;
             }
         } else {
-            Ellipse(Wrapped(int64_t{C.X} - 2), Wrapped(int64_t{C.Y} - 2), Wrapped(int64_t{C.X} + 2),
-                    Wrapped(int64_t{C.Y} + 2));
+            Ellipse(Low32(int64_t{C.X} - 2), Low32(int64_t{C.Y} - 2), Low32(int64_t{C.X} + 2),
+                    Low32(int64_t{C.Y} + 2));
         }
     }
 }
