@@ -17,8 +17,8 @@ if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then
 fi
 
 echo "No usable display: running the program in a virtual one."
-# shellcheck source=../tests/e2e/xsession.sh
-source tests/e2e/xsession.sh
+# shellcheck source=xsession.sh
+source scripts/xsession.sh
 work=$(mktemp -d)
 trap 'xs_stop; rm -rf "$work"' EXIT
 

@@ -17,7 +17,7 @@
 // the size the other benchmarks draw into (see Form1Screen below). The repaints
 // of a real X server, in a private Xvfb with a window manager:
 //
-//   bash -c 'source tests/e2e/xsession.sh; xs_start /tmp/xs; trap xs_stop EXIT;
+//   bash -c 'source scripts/xsession.sh; xs_start /tmp/xs; trap xs_stop EXIT;
 //       QT_QPA_PLATFORM=xcb build-perf/bench/window/bench_window
 //       --benchmark_filter="Repaint|Form1" --benchmark_repetitions=5'
 

@@ -13,8 +13,8 @@ program=$1
 checker=$2
 keep=${3:-}
 here=$(cd "$(dirname "$0")" && pwd)
-# shellcheck source=xsession.sh
-source "$here/xsession.sh"
+# shellcheck source=../../scripts/xsession.sh
+source "$here/../../scripts/xsession.sh"
 
 N=40
 R=0.7
