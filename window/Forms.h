@@ -1,12 +1,15 @@
 #pragma once
 
-// A top-level window whose client area is backed by an image: everything drawn
-// on the window goes into the image, and a repaint copies the damaged part of
-// it back to the screen, so the picture survives being covered or resized.
-// The window also owns the error display and the locale's decimal separator.
+// A top-level window whose client area is backed by a picture: everything
+// drawn on the window goes into the picture, and a repaint copies the damaged
+// part of it back to the screen, so the picture survives being covered or
+// resized. The window also owns the error display and the locale's decimal
+// separator.
 
-#include "window/Graphics.h"
-#include "window/ImageCanvas.h"
+#include "press/Graphics.h"
+#include "press/PixelCanvas.h"
+#include "press/PixelImage.h"
+#include "window/QtText.h"
 
 #include <QImage>
 #include <QWidget>
@@ -14,6 +17,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -25,7 +29,10 @@ public:
     ~TForm() override;
 
     TCanvas& Canvas() { return FCanvas; }
-    const QImage& Image() const { return FImage; }
+    // A canvas of its own on the window's picture, with fresh settings.
+    std::unique_ptr<TCanvas> NewCanvas();
+    // A copy of the picture as it stands.
+    QImage Image() const;
 
     int32_t ClientWidth() const { return width(); }
     int32_t ClientHeight() const { return height(); }
@@ -37,9 +44,9 @@ public:
     // Wayland and even offscreen the size changes only later, and with no
     // window manager never. A window maximized already does not wait.
     void Maximize();
-    // Copies the whole image to the screen before returning.
+    // Copies the whole picture to the screen before returning.
     void RepaintNow();
-    // Copies the image to the screen around the child widgets only, before
+    // Copies the picture to the screen around the child widgets only, before
     // returning: the buttons and boxes do not change while a press draws,
     // and a box holding a pasted document takes longer to paint than a
     // hundred thousand markers.
@@ -71,16 +78,17 @@ protected:
     // The window's close event; runs once per close, whatever asked for it.
     virtual void FormClose() {}
 
-    // Makes the image cover Size (a hidden window gets its resize events only
-    // when shown).
+    // Makes the picture cover Size (a hidden window gets its resize events
+    // only when shown).
     void GrowImage(QSize Size);
 
 private:
-    friend struct TLabel;
     void ReadLocale();
 
-    QImage FImage;
-    TImageCanvas FCanvas;
+    TPixelImage FPicture;
+    QImage FView; // FPicture's memory as a QImage, made again when it grows
+    TQtText FText;
+    TPixelCanvas FCanvas;
     char32_t FDecimalSeparator = U'.';
     TErrorDisplay FErrorDisplay;
     QEventLoop* FResizeWait = nullptr;
@@ -96,15 +104,6 @@ struct TLabel {
     int32_t FontHeight;
     void PaintOn(TForm& Form) const;
 };
-
-// What the error box shows of its text: a text too long to read in a box (a
-// whole pasted document quoted in a message, say) keeps its start and its end
-// around an ellipsis. Laying out a million characters takes the box seconds,
-// and a million line breaks would make it taller than any screen. Each end
-// keeps at most ErrorBoxKeep characters and ErrorBoxKeepLines line breaks.
-inline constexpr qsizetype ErrorBoxKeep = 40;
-inline constexpr qsizetype ErrorBoxKeepLines = 3;
-QString ShownErrorText(const QString& Text);
 
 // The decimal separator a locale reports, when it is one character; "." when
 // it is empty, longer, or not a valid character.

@@ -1,7 +1,7 @@
 #include "window/UVorbel.h"
 
 #include "rtl/Exception.h"
-#include "window/Sample.h"
+#include "window/SystemMemory.h"
 
 #include <QFont>
 
@@ -11,7 +11,7 @@
 #include <optional>
 #include <string>
 
-TNormalRN* NormalRN = nullptr;
+std::unique_ptr<TNormalRN> NormalRN;
 
 namespace {
 
@@ -61,33 +61,47 @@ TForm1::TForm1()
     FormCreate();
 }
 
-TForm1::~TForm1() {
-    // Only a window destroyed without ever being closed gets here with the
-    // generator alive; do not leak it then.
-    delete NormalRN;
-    NormalRN = nullptr;
-}
+TForm1::~TForm1() = default;
 
 void TForm1::FormCreate() {
-    NormalRN = new TNormalRN;
+    NormalRN = std::make_unique<TNormalRN>();
     NormalRN->Init();
 }
 
 void TForm1::FormClose() {
-    delete NormalRN;
-    NormalRN = nullptr;
+    NormalRN.reset();
 }
 
 void TForm1::ExitButtonClick() {
     close();
 }
 
+TPressInput TForm1::PressInput() const {
+    TPressInput Input;
+    Input.NText = NEdit->text().toStdString();
+    Input.RText = REdit->text().toStdString();
+    Input.DecimalSeparator = DecimalSeparator();
+    Input.GOButtonHeight = GOButton->height();
+    Input.BtnFace = BtnFace();
+    Input.AvailableMemory = AvailableMemory();
+    return Input;
+}
+
+bool TForm1::THost::MarkersDrawn() {
+    F.ShowProgress();
+    return true;
+}
+
 void TForm1::GOButtonClick() {
+    RunPress(PressInput());
+}
+
+void TForm1::RunPress(const TPressInput& Input) {
     // Nothing may escape into the event loop: whatever ends the press early is
     // shown over the picture drawn so far, and the window takes the next press.
     std::optional<std::string> Error;
     try {
-        GOPress(*this, *NormalRN);
+        GOPress(FHost, Input, *NormalRN);
     } catch (const Exception& E) {
         Error = E.Message();
     } catch (const std::bad_alloc&) {
@@ -98,8 +112,4 @@ void TForm1::GOButtonClick() {
     TForm::RepaintPicture();
     if (Error)
         ShowError(*Error);
-}
-
-std::optional<uint64_t> TForm1::AvailableMemory() const {
-    return FMemorySource ? FMemorySource() : ::AvailableMemory();
 }

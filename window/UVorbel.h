@@ -4,16 +4,15 @@
 // the GO press draws on the client area.
 
 #include "core/URN.h"
+#include "press/GoPress.h"
 #include "window/Forms.h"
-#include "window/GoPress.h"
 
 #include <QLineEdit>
 #include <QPushButton>
 
-#include <functional>
-#include <utility>
+#include <memory>
 
-class TForm1 final : public TForm, public TPressWindow {
+class TForm1 final : public TForm {
 public:
     TForm1();
     ~TForm1() override;
@@ -29,34 +28,35 @@ public:
     void GOButtonClick();
     void FormCreate();
 
-    // What a press needs of the window.
-    void Maximize() override { TForm::Maximize(); }
-    void RepaintNow() override { TForm::RepaintNow(); }
-    void MarkersDrawn() override { ShowProgress(); }
-    int32_t ClientWidth() const override { return TForm::ClientWidth(); }
-    int32_t ClientHeight() const override { return TForm::ClientHeight(); }
-    int32_t GOButtonHeight() const override { return GOButton->height(); }
-    std::string NText() const override { return NEdit->text().toStdString(); }
-    std::string RText() const override { return REdit->text().toStdString(); }
-    char32_t DecimalSeparator() const override { return TForm::DecimalSeparator(); }
-    TColor BtnFace() const override { return TForm::BtnFace(); }
-    std::optional<uint64_t> AvailableMemory() const override;
-    TCanvas& Canvas() override { return TForm::Canvas(); }
-
-    // Where a press learns how much memory is free: the system, unless a test
-    // puts a machine with less memory in its place.
-    using TMemorySource = std::function<std::optional<uint64_t>()>;
-    void SetMemorySource(TMemorySource Source) { FMemorySource = std::move(Source); }
+    // What a press reads of the window when GO is pressed.
+    TPressInput PressInput() const;
+    // One press with the given input, as GOButtonClick runs it: whatever ends
+    // it early is shown over the picture drawn so far.
+    void RunPress(const TPressInput& Input);
 
 protected:
     void FormClose() override;
 
 private:
-    TMemorySource FMemorySource;
+    // What a press does to the window, handed to the press.
+    class THost final : public TPressHost {
+    public:
+        explicit THost(TForm1& Form) : F(Form) {}
+        void Maximize() override { F.Maximize(); }
+        void RepaintNow() override { F.RepaintNow(); }
+        bool MarkersDrawn() override;
+        int32_t ClientWidth() const override { return F.ClientWidth(); }
+        int32_t ClientHeight() const override { return F.ClientHeight(); }
+        TCanvas& Canvas() override { return F.Canvas(); }
+
+    private:
+        TForm1& F;
+    };
+    THost FHost{*this};
 };
 
 // The one generator: created and seeded by FormCreate, freed by FormClose.
-extern TNormalRN* NormalRN;
+extern std::unique_ptr<TNormalRN> NormalRN;
 
 // The window font's family as designed; where it is missing, free fonts drawn
 // to the same widths stand in for it.

@@ -4,8 +4,8 @@
 //   mapped to pixels, the sums, r, the line and its clipping) that draws
 //   nothing: the floor a press is held to, plus a few ns a marker;
 // - BM_Markers: markers handed to the canvas in batches as a press does, per
-//   marker; BM_MarkerEllipse and BM_MarkerPainter: one marker through Ellipse
-//   and through QPainter;
+//   marker; BM_MarkerEllipse and BM_MarkerRule: one marker through Ellipse
+//   (its stamp) and worked out from the ellipse rule pixel by pixel;
 // - BM_RepaintMaximized: a full repaint of a maximized window from its image;
 // - BM_Form1Press: a long press in the real main window, with its progress
 //   repaints and without them.
@@ -21,14 +21,15 @@
 //       QT_QPA_PLATFORM=xcb build-perf/bench/window/bench_window
 //       --benchmark_filter="Repaint|Form1" --benchmark_repetitions=5'
 
-#include "ImageWindow.h"
-
 #include "core/UStat.h"
+#include "press/GoPress.h"
+#include "press/ImageHost.h"
+#include "press/PixelCanvas.h"
+#include "press/Sample.h"
 #include "rtl/Round.h"
 #include "window/Forms.h"
-#include "window/GoPress.h"
-#include "window/ImageCanvas.h"
-#include "window/Sample.h"
+#include "window/QtText.h"
+#include "window/SystemMemory.h"
 #include "window/UVorbel.h"
 
 #include <benchmark/benchmark.h>
@@ -52,8 +53,8 @@
 
 namespace {
 
-constexpr int Width = TImageWindow::Width;
-constexpr int Height = TImageWindow::Height;
+constexpr int Width = 1280;
+constexpr int Height = 900;
 
 void PerPoint(benchmark::State& State, int64_t N) {
     State.counters["ns/point"] =
@@ -63,11 +64,16 @@ void PerPoint(benchmark::State& State, int64_t N) {
 
 void BM_Press(benchmark::State& State) {
     const auto N = static_cast<int32_t>(State.range(0));
-    TImageWindow Window(std::to_string(N), "0.5");
+    TQtText Text{QFont()};
+    TImageHost Host(Width, Height, Text);
+    TPressInput Input;
+    Input.NText = std::to_string(N);
+    Input.RText = "0.5";
+    Input.AvailableMemory = AvailableMemory();
     for (auto _ : State) {
         TNormalRN Gen;
         Gen.Init();
-        GOPress(Window, Gen);
+        GOPress(Host, Input, Gen);
     }
     PerPoint(State, N);
 }
@@ -89,7 +95,7 @@ void BM_Floor(benchmark::State& State) {
     for (auto _ : State) {
         TNormalRN Gen;
         Gen.Init();
-        const TSample Pts(N, std::nullopt);
+        TSample Pts(N, std::nullopt);
         for (int32_t I = 1; I <= N; ++I) {
             TXY& P = Pts[I];
             P = MakePoint(0.5L, Gen);
@@ -120,10 +126,11 @@ std::vector<TPoint> Centres(std::size_t Count) {
 }
 
 struct TMarkerImage {
-    QImage Image{Width, Height, QImage::Format_RGB32};
-    TImageCanvas Canvas{Image, QFont()};
+    TPixelImage Image;
+    TQtText Text{QFont()};
+    TPixelCanvas Canvas{Image, Text};
     TMarkerImage() {
-        Image.fill(Qt::white);
+        Image.Reset(Width, Height, clWhite);
         Canvas.Brush.Style = TBrushStyle::bsClear;
     }
 };
@@ -144,14 +151,14 @@ void BM_Markers(benchmark::State& State) {
                                                          benchmark::Counter::kInvert);
 }
 
-template <bool Painter> void BM_OneMarker(benchmark::State& State) {
+template <bool Rule> void BM_OneMarker(benchmark::State& State) {
     TMarkerImage M;
     const std::vector<TPoint> All = Centres(4096);
     std::size_t I = 0;
     for (auto _ : State) {
         const TPoint C = All[I++ % All.size()];
-        if constexpr (Painter)
-            M.Canvas.PainterEllipse(C.X - 2, C.Y - 2, C.X + 2, C.Y + 2);
+        if constexpr (Rule)
+            M.Canvas.RuleEllipse(C.X - 2, C.Y - 2, C.X + 2, C.Y + 2);
         else
             M.Canvas.Ellipse(C.X - 2, C.Y - 2, C.X + 2, C.Y + 2);
     }
@@ -178,25 +185,24 @@ void BM_RepaintMaximized(benchmark::State& State) {
     State.counters["height"] = Form.height();
 }
 
-// The main window as a press sees it, but without the progress repaints.
-class TNoProgress final : public TPressWindow {
+// The main window as a press sees it, with its progress repaints or without.
+class TFormHost final : public TPressHost {
 public:
-    explicit TNoProgress(TForm1& Form) : F(Form) {}
+    TFormHost(TForm1& Form, bool Progress) : F(Form), FProgress(Progress) {}
     void Maximize() override { F.Maximize(); }
     void RepaintNow() override { F.RepaintNow(); }
-    void MarkersDrawn() override {}
+    bool MarkersDrawn() override {
+        if (FProgress)
+            F.ShowProgress();
+        return true;
+    }
     int32_t ClientWidth() const override { return F.ClientWidth(); }
     int32_t ClientHeight() const override { return F.ClientHeight(); }
-    int32_t GOButtonHeight() const override { return F.GOButtonHeight(); }
-    std::string NText() const override { return F.NText(); }
-    std::string RText() const override { return F.RText(); }
-    char32_t DecimalSeparator() const override { return F.DecimalSeparator(); }
-    TColor BtnFace() const override { return F.BtnFace(); }
-    std::optional<uint64_t> AvailableMemory() const override { return F.AvailableMemory(); }
     TCanvas& Canvas() override { return F.Canvas(); }
 
 private:
     TForm1& F;
+    bool FProgress;
 };
 
 // Counts the paint events of a window.
@@ -220,16 +226,14 @@ void BM_Form1Press(benchmark::State& State) {
     Form.show();
     Form.Maximize();
     QApplication::processEvents();
-    TNoProgress Quiet(Form);
+    TFormHost Host(Form, Progress);
+    const TPressInput Input = Form.PressInput();
     TPaintCounter Counter;
     Form.installEventFilter(&Counter);
     for (auto _ : State) {
         TNormalRN Gen;
         Gen.Init();
-        if (Progress)
-            GOPress(Form, Gen);
-        else
-            GOPress(Quiet, Gen);
+        GOPress(Host, Input, Gen);
     }
     Form.removeEventFilter(&Counter);
     State.counters["repaints"] =
@@ -245,7 +249,7 @@ BENCHMARK(BM_Floor)->Arg(10000)->Arg(1000000)->Arg(10000000)->Unit(benchmark::kM
 BENCHMARK(BM_Press)->Arg(10000)->Arg(1000000)->Arg(10000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Markers)->Unit(benchmark::kMicrosecond);
 BENCHMARK_TEMPLATE(BM_OneMarker, false)->Name("BM_MarkerEllipse");
-BENCHMARK_TEMPLATE(BM_OneMarker, true)->Name("BM_MarkerPainter");
+BENCHMARK_TEMPLATE(BM_OneMarker, true)->Name("BM_MarkerRule");
 BENCHMARK(BM_RepaintMaximized)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Form1Press)
     ->ArgsProduct({{1, 0}, {10000000}})

@@ -8,11 +8,12 @@
 // On success it prints the process's peak resident memory in bytes
 // ("peak-rss N BYTES"); a failed press prints its message and exits with 1.
 
-#include "ImageWindow.h"
-
 #include "core/URN.h"
+#include "press/GoPress.h"
+#include "press/ImageHost.h"
 #include "rtl/Exception.h"
-#include "window/GoPress.h"
+#include "window/QtText.h"
+#include "window/SystemMemory.h"
 
 #include <QGuiApplication>
 
@@ -21,6 +22,7 @@
 #include <fstream>
 #include <new>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -52,11 +54,16 @@ int main(int argc, char* argv[]) {
     const std::string R = argc > 2 ? argv[2] : "0.5";
     const char* const Out = argc > 3 ? argv[3] : "press.png";
 
-    TImageWindow Window(N, R);
+    TQtText Text{QFont()};
+    TImageHost Host(1280, 900, Text);
+    TPressInput Input;
+    Input.NText = N;
+    Input.RText = R;
+    Input.AvailableMemory = AvailableMemory();
     TNormalRN Generator;
     Generator.Init();
     try {
-        GOPress(Window, Generator);
+        GOPress(Host, Input, Generator);
     } catch (const Exception& E) {
         std::fprintf(stderr, "%s\n", E.Message().c_str());
         return 1;
@@ -64,7 +71,7 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "%s\n", std::string(OutOfMemoryMessage).c_str());
         return 1;
     }
-    if (!Window.Image().save(QString::fromLocal8Bit(Out), "PNG")) {
+    if (!PixelView(std::as_const(Host.Image())).save(QString::fromLocal8Bit(Out), "PNG")) {
         std::fprintf(stderr, "cannot write %s\n", Out);
         return 1;
     }

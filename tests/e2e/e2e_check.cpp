@@ -14,9 +14,9 @@
 
 #include "core/URN.h"
 #include "core/UStat.h"
+#include "press/GoPress.h"
 #include "rtl/Convert.h"
 #include "rtl/Exception.h"
-#include "rtl/Round.h"
 
 #include <QColor>
 #include <QImage>
@@ -46,22 +46,13 @@ struct Pixel {
     int X, Y;
 };
 
-// Where one press puts things on a client area of the given size.
-struct Geometry {
-    int32_t W, H, Xc, Yc, Scale;
+// Where one press puts things on a client area of the given size: the
+// press's own mapping.
+struct Geometry : TMapping {
+    int32_t W, H;
 
     Geometry(int32_t Width, int32_t Height)
-        : W(Width), H(Height), Xc(Width / 2), Yc(Height / 2),
-          Scale(Round32(static_cast<Extended>(Yc) / 4.0L)) {}
-
-    int ScreenX(Extended X) const {
-        const Extended Scaled = static_cast<Extended>(Scale) * X;
-        return Round32(Scaled + static_cast<Extended>(Xc));
-    }
-    int ScreenY(Extended Y) const {
-        const Extended Scaled = static_cast<Extended>(Scale) * Y;
-        return Round32(static_cast<Extended>(Yc) - Scaled);
-    }
+        : TMapping(TMapping::ForClient(Width, Height)), W(Width), H(Height) {}
 };
 
 // A view of the client area inside the screenshot, in client coordinates.

@@ -6,6 +6,7 @@
 #include "window/UVorbel.h"
 
 #include "Pixels.h"
+#include "RecordedForm.h"
 
 #include <gtest/gtest.h>
 
@@ -27,26 +28,6 @@
 namespace {
 
 constexpr QRgb Red = 0xFFFF0000;
-
-struct TShown {
-    std::string Caption, Text;
-};
-
-// A main window whose errors are recorded instead of shown.
-struct TRecordedForm {
-    TForm1 Form;
-    std::vector<TShown> Shown;
-    TRecordedForm() {
-        Form.SetErrorDisplay([this](const std::string& Caption, const std::string& Text) {
-            Shown.push_back({Caption, Text});
-        });
-    }
-    void Press(const char* N, const char* R) {
-        Form.NEdit->setText(QString::fromUtf8(N));
-        Form.REdit->setText(QString::fromUtf8(R));
-        Form.GOButton->click();
-    }
-};
 
 std::string ExecutableTitle() {
     return ApplicationTitle(QCoreApplication::applicationFilePath().toStdString());
@@ -135,7 +116,7 @@ TEST(Form1, PressMaximizesAndDrawsAtTheNewSize) {
     TRecordedForm F;
     F.Form.show();
     F.Press("5", "0.0");
-    ASSERT_TRUE(F.Shown.empty()) << F.Shown[0].Text;
+    ASSERT_TRUE(F.Shown.empty()) << F.Shown[0];
     EXPECT_TRUE(F.Form.windowState().testFlag(Qt::WindowMaximized));
     EXPECT_EQ(F.Form.frameGeometry().size(), F.Form.screen()->availableSize());
     // The plot area reaches the bottom-right corner of the maximized window.
@@ -223,8 +204,8 @@ TEST_P(Form1Error, ShowsTheBoxAndTakesTheNextPress) {
     F.Form.show();
     F.Press(C.N, C.R);
     ASSERT_EQ(F.Shown.size(), 1u);
-    EXPECT_EQ(F.Shown[0].Caption, ExecutableTitle());
-    EXPECT_EQ(F.Shown[0].Text, C.Text);
+    EXPECT_EQ(F.Captions[0], ExecutableTitle());
+    EXPECT_EQ(F.Shown[0], C.Text);
     F.Press("5", "0.0");
     EXPECT_EQ(F.Shown.size(), 1u);
     EXPECT_GT(CountOf(F.Form.Image(), Red), 0);

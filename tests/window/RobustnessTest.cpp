@@ -2,10 +2,12 @@
 // of pasted text, the press errors no ordinary sample reaches, the error box
 // with an enormous message, and a thousand presses in one process.
 
+#include "window/ErrorBox.h"
 #include "window/Forms.h"
 #include "window/UVorbel.h"
 
 #include "Pixels.h"
+#include "RecordedForm.h"
 
 #include <gtest/gtest.h>
 
@@ -46,22 +48,6 @@ constexpr QRgb Black = 0xFF000000;
 const std::string NotAnInteger = "' は整数ではありません.";
 const std::string NotANumber = "' は浮動小数点数ではありません.";
 
-// A main window whose errors are recorded instead of shown.
-struct TRecordedForm {
-    TForm1 Form;
-    std::vector<std::string> Shown;
-    TRecordedForm() {
-        Form.SetErrorDisplay(
-            [this](const std::string&, const std::string& Text) { Shown.push_back(Text); });
-        Form.show();
-    }
-    void Press(const std::string& N, const std::string& R) {
-        Form.NEdit->setText(QString::fromStdString(N));
-        Form.REdit->setText(QString::fromStdString(R));
-        Form.GOButton->click();
-    }
-};
-
 double MillisecondsOf(const std::function<void()>& Action) {
     QElapsedTimer Clock;
     Clock.start();
@@ -73,7 +59,7 @@ double MillisecondsOf(const std::function<void()>& Action) {
 // red line in it.
 void ExpectNextPressWorks(TRecordedForm& F) {
     const size_t Messages = F.Shown.size();
-    const QImage Before = F.Form.Image().copy();
+    const QImage Before = F.Form.Image();
     F.Press("5", "0.0");
     ASSERT_EQ(F.Shown.size(), Messages) << F.Shown.back().substr(0, 200);
     EXPECT_NE(F.Form.Image(), Before);
@@ -100,16 +86,17 @@ TEST_P(HostileN, GivesItsMessageAtOnceDrawsNothingAndTheNextPressWorks) {
     TRecordedForm F;
     F.Press("5", "0.0"); // maximized, so that a press does not wait for it
     ASSERT_TRUE(F.Shown.empty());
-    if (C.Available)
-        F.Form.SetMemorySource([Bytes = *C.Available] { return Bytes; });
-    const QImage Before = F.Form.Image().copy();
+    const QImage Before = F.Form.Image();
 
-    const double Ms = MillisecondsOf([&] { F.Press(C.N, "0.0"); });
+    F.Form.NEdit->setText(QString::fromUtf8(C.N));
+    TPressInput Input = F.Form.PressInput();
+    if (C.Available)
+        Input.AvailableMemory = C.Available;
+    const double Ms = MillisecondsOf([&] { F.Form.RunPress(Input); });
     std::printf("[ time     ] N = %s: message after %.2f ms\n", C.N, Ms);
 
     ASSERT_EQ(F.Shown, std::vector<std::string>{C.Message});
     EXPECT_EQ(F.Form.Image(), Before);
-    F.Form.SetMemorySource(nullptr);
     ExpectNextPressWorks(F);
 }
 
@@ -150,7 +137,7 @@ TEST_P(Paste, TheBoxTakesItAllAndThePressGivesOnlyItsMessage) {
     TRecordedForm F;
     F.Press("5", "0.0");
     ASSERT_TRUE(F.Shown.empty());
-    const QImage Before = F.Form.Image().copy();
+    const QImage Before = F.Form.Image();
 
     auto* Clip = new QMimeData;
     Clip->setData(QStringLiteral("text/plain"), QByteArray::fromStdString(C.Clip));
@@ -253,7 +240,7 @@ TEST_P(RareError, ShowsItsMessageOverAxesMarkersAndCoefficient) {
 
     // Drawn by then: the plot area cleared (no line of any press left), the
     // axes crossing at the centre, and the coefficient in the top row.
-    const QImage& Image = F.Form.Image();
+    const QImage Image = F.Form.Image();
     const int Xc = F.Form.ClientWidth() / 2;
     const int Yc = F.Form.ClientHeight() / 2;
     EXPECT_EQ(CountOf(Image.copy(0, 0, F.Form.ClientWidth(), F.Form.ClientHeight()), Red), 0);

@@ -44,8 +44,17 @@ struct TFontSize {
 // - Rectangle fills [Left, Right) x [Top, Bottom) with the brush when it is
 //   solid and outlines it with the pen inside that box: a pen of width w paints
 //   the w outermost rows and columns of the box, never a pixel outside it.
-// - Ellipse is the one inscribed in [Left, Right) x [Top, Bottom); its outline
-//   also stays inside the box; a clear brush leaves the inside untouched.
+// - Ellipse is the one inscribed in [Left, Right) x [Top, Bottom): a pixel
+//   belongs to its outline when the pixel's centre lies inside the ellipse (or
+//   on it) but not strictly inside the ellipse whose half-axes are w shorter,
+//   for a pen of width w; the pixels strictly inside that inner ellipse are the
+//   inside, filled with a solid brush and left untouched by a clear one. So the
+//   outline stays inside the box, and the ring of a 4 x 4 box with a 1-pixel pen
+//   is 8 pixels without the box's corners:
+//       .##.
+//       #..#
+//       #..#
+//       .##.
 // - A box with Right <= Left or Bottom <= Top is empty and draws nothing.
 // - LineTo draws from the current point up to, not including, the end point,
 //   which becomes the current point. Every column of an x-major line (every row
@@ -75,12 +84,22 @@ public:
     virtual void TextOut(int32_t X, int32_t Y, std::string_view Text) = 0;
 
     // The sample's markers, in order: for each centre (X, Y) the ellipse in the
-    // box (X - 2, Y - 2, X + 2, Y + 2), its sides wrapping at 32 bits like the
-    // platform's integers. Exactly a call of Ellipse per centre; a canvas that
+    // box MarkerBox(X, Y). Exactly a call of Ellipse per centre; a canvas that
     // can put many markers faster than one call each overrides it.
     virtual void Markers(std::span<const TPoint> Centres) {
-        for (const TPoint& C : Centres)
-            Ellipse(Low32(int64_t{C.X} - 2), Low32(int64_t{C.Y} - 2), Low32(int64_t{C.X} + 2),
-                    Low32(int64_t{C.Y} + 2));
+        for (const TPoint& C : Centres) {
+            const TBox B = MarkerBox(C);
+            Ellipse(B.Left, B.Top, B.Right, B.Bottom);
+        }
+    }
+
+    // A marker's box: (X - 2, Y - 2, X + 2, Y + 2), its sides wrapping at 32
+    // bits like the platform's integers (a box with a wrapped side is empty).
+    struct TBox {
+        int32_t Left, Top, Right, Bottom;
+    };
+    static TBox MarkerBox(TPoint C) {
+        return {Low32(int64_t{C.X} - 2), Low32(int64_t{C.Y} - 2), Low32(int64_t{C.X} + 2),
+                Low32(int64_t{C.Y} + 2)};
     }
 };

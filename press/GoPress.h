@@ -2,41 +2,47 @@
 
 // One press of GO: read N and R, draw the axes and the sample, show r, fit and
 // draw the least-squares line, show a and b. It reaches the window only through
-// TPressWindow, so that it can run at any client size, and reports failure by
+// TPressHost, so that it can run at any client size, and reports failure by
 // raising Exception (or std::bad_alloc); it never shows anything itself.
 
 #include "core/URN.h"
 #include "core/UStat.h"
+#include "press/Graphics.h"
 #include "rtl/Extended.h"
-#include "window/Graphics.h"
 
 #include <cstdint>
 #include <optional>
 #include <string>
 
-class TPressWindow {
+// What a press reads of the window, all of it read once when GO is pressed.
+struct TPressInput {
+    std::string NText;
+    std::string RText;
+    char32_t DecimalSeparator = U'.';
+    int32_t GOButtonHeight = 25;
+    TColor BtnFace = 0xF0F0F0;
+    // Free memory for the sample array in bytes; nothing when unknown.
+    std::optional<uint64_t> AvailableMemory;
+};
+
+// What a press does to the window.
+class TPressHost {
 public:
-    TPressWindow() = default;
-    TPressWindow(const TPressWindow&) = delete;
-    TPressWindow& operator=(const TPressWindow&) = delete;
-    virtual ~TPressWindow() = default;
+    TPressHost() = default;
+    TPressHost(const TPressHost&) = delete;
+    TPressHost& operator=(const TPressHost&) = delete;
+    virtual ~TPressHost() = default;
 
     // Maximizes the window and returns once it has its new size (or at once
     // when it is maximized already).
     virtual void Maximize() = 0;
     // Shows the picture drawn so far, before returning.
     virtual void RepaintNow() = 0;
-    // Called every MarkerStride markers, so that a long press shows progress.
-    virtual void MarkersDrawn() = 0;
+    // Called every MarkerStride markers, so that a long press shows progress;
+    // false stops the press where it is, with nothing more drawn.
+    virtual bool MarkersDrawn() = 0;
     virtual int32_t ClientWidth() const = 0;
     virtual int32_t ClientHeight() const = 0;
-    virtual int32_t GOButtonHeight() const = 0;
-    virtual std::string NText() const = 0;
-    virtual std::string RText() const = 0;
-    virtual char32_t DecimalSeparator() const = 0;
-    virtual TColor BtnFace() const = 0;
-    // Free memory for the sample array in bytes, nothing when unknown.
-    virtual std::optional<uint64_t> AvailableMemory() const = 0;
     virtual TCanvas& Canvas() = 0;
 };
 
@@ -49,6 +55,10 @@ inline constexpr int32_t MarkerStride = 4096;
 struct TMapping {
     int32_t Xc, Yc, Scale;
 
+    // The mapping of a press on a client area of this size: Xc and Yc its
+    // middle (halves truncated), Scale = Round(Yc / 4).
+    static TMapping ForClient(int32_t ClientWidth, int32_t ClientHeight);
+
     int32_t ScreenX(Extended X) const;
     int32_t ScreenY(Extended Y) const;
 
@@ -58,4 +68,11 @@ struct TMapping {
     bool MarkerCentre(const TXY& P, TPoint& Centre) const;
 };
 
-void GOPress(TPressWindow& Window, TNormalRN& Generator);
+enum class TPressEnd {
+    Completed,
+    Stopped, // the host asked to stop during the markers
+};
+
+// Raises Exception (or std::bad_alloc) where a step fails; whatever was drawn
+// by then stays.
+TPressEnd GOPress(TPressHost& Host, const TPressInput& Input, TNormalRN& Generator);

@@ -1,10 +1,10 @@
-// A press run against a recording canvas and a fake window of any size: every
+// A press run against a recording canvas and a fake host of any size: every
 // drawing call, its coordinates and the canvas settings it used.
 
 #include "Fakes.h"
 
+#include "press/GoPress.h"
 #include "rtl/Exception.h"
-#include "window/GoPress.h"
 
 #include <gtest/gtest.h>
 
@@ -21,17 +21,18 @@ const std::string Blank(41, ' ');
 struct TPressOutcome {
     std::vector<std::string> Log;
     std::optional<std::string> Error;
+    std::optional<TPressEnd> End;
 };
 
-TPressOutcome Press(TFakeWindow& Window, TNormalRN& Gen) {
-    Window.Log.clear();
+TPressOutcome Press(TFakeHost& Host, const TPressInput& Input, TNormalRN& Gen) {
+    Host.Log.clear();
     TPressOutcome Out;
     try {
-        GOPress(Window, Gen);
+        Out.End = GOPress(Host, Input, Gen);
     } catch (const Exception& E) {
         Out.Error = E.Message();
     }
-    Out.Log = Window.Log;
+    Out.Log = Host.Log;
     return Out;
 }
 
@@ -51,9 +52,10 @@ TPressOutcome Press(TFakeWindow& Window, TNormalRN& Gen) {
 TEST(GOPress, DefaultInputAtDesignedSizeDrawsEverythingInOrder) {
     TNormalRN Gen;
     Gen.Init();
-    TFakeWindow Window(529, 201, "5", "0.0");
-    const TPressOutcome Out = Press(Window, Gen);
+    TFakeHost Host(529, 201);
+    const TPressOutcome Out = Press(Host, FakeInput(), Gen);
     ASSERT_FALSE(Out.Error) << *Out.Error;
+    EXPECT_EQ(Out.End, TPressEnd::Completed);
     const std::vector<std::string> Expected = {
         "Maximize",
         "Repaint",
@@ -98,12 +100,13 @@ TEST_P(GOPressPicture, DrawsWhereTheMappingPutsIt) {
     const TPictureCase& C = GetParam();
     TNormalRN Gen;
     Gen.Init();
-    TFakeWindow Window(C.Width, C.Height, C.N, C.R);
-    Window.MaximizedSize = C.Maximized;
-    Window.Separator = C.Separator;
+    TFakeHost Host(C.Width, C.Height);
+    Host.MaximizedSize = C.Maximized;
+    TPressInput Input = FakeInput(C.N, C.R);
+    Input.DecimalSeparator = C.Separator;
     TPressOutcome Out;
     for (int I = 0; I < C.Presses; ++I) {
-        Out = Press(Window, Gen);
+        Out = Press(Host, Input, Gen);
         ASSERT_FALSE(Out.Error) << *Out.Error;
     }
     EXPECT_TRUE(InOrder(Out.Log, C.Expected));
@@ -220,13 +223,14 @@ TEST_P(GOPressError, StopsWhereItFailsAndLeavesWhatItDrew) {
     const TErrorCase& C = GetParam();
     TNormalRN Gen;
     Gen.Init();
-    TFakeWindow Window(529, 201, C.N, C.R);
-    Window.Available = C.Available;
-    const TPressOutcome Out = Press(Window, Gen);
+    TFakeHost Host(529, 201);
+    TPressInput Input = FakeInput(C.N, C.R);
+    Input.AvailableMemory = C.Available;
+    const TPressOutcome Out = Press(Host, Input, Gen);
     ASSERT_TRUE(Out.Error);
     EXPECT_EQ(*Out.Error, C.Message);
     EXPECT_EQ(Out.Log, C.Log);
-    const TCanvas& Canvas = Window.Canvas();
+    const TCanvas& Canvas = Host.Canvas();
     EXPECT_EQ(Canvas.Pen.Color, C.Pen.Color);
     EXPECT_EQ(Canvas.Pen.Width, C.Pen.Width);
     EXPECT_EQ(Canvas.Brush.Style, C.Brush.Style);
@@ -294,27 +298,26 @@ INSTANTIATE_TEST_SUITE_P(Rows, GOPressError, ::testing::ValuesIn(ErrorCases),
 TEST(GOPress, SampleThatExactlyFitsFreeMemoryIsAccepted) {
     TNormalRN Gen;
     Gen.Init();
-    TFakeWindow Window(529, 201, "1000", "0.0");
-    Window.Available = uint64_t{32032};
-    const TPressOutcome Out = Press(Window, Gen);
+    TFakeHost Host(529, 201);
+    TPressInput Input = FakeInput("1000");
+    Input.AvailableMemory = uint64_t{32032};
+    const TPressOutcome Out = Press(Host, Input, Gen);
     EXPECT_FALSE(Out.Error) << *Out.Error;
 }
 
 TEST(GOPress, FailedPressLeavesOldCoefficientTextAndNextPressContinues) {
     TNormalRN Gen;
     Gen.Init();
-    TFakeWindow Window(529, 201, "5", "0.0");
-    ASSERT_FALSE(Press(Window, Gen).Error);
-    Window.SetTexts("1", "0.0");
-    const TPressOutcome Failed = Press(Window, Gen);
+    TFakeHost Host(529, 201);
+    ASSERT_FALSE(Press(Host, FakeInput(), Gen).Error);
+    const TPressOutcome Failed = Press(Host, FakeInput("1"), Gen);
     ASSERT_TRUE(Failed.Error);
     // The top row is not cleared by the press that failed before writing r.
     for (const std::string& Line : Failed.Log)
         EXPECT_EQ(Line.rfind("TextOut", 0), std::string::npos) << Line;
     // The failed press's settings carry over: the pen width of the next clear
     // is the 1 that the markers left.
-    Window.SetTexts("5", "0.0");
-    const TPressOutcome Next = Press(Window, Gen);
+    const TPressOutcome Next = Press(Host, FakeInput(), Gen);
     ASSERT_FALSE(Next.Error) << *Next.Error;
     EXPECT_TRUE(InOrder(Next.Log, {"Rectangle 0 25 529 201 pen FFFFFF 1 brush solid FFFFFF"}));
 }
@@ -322,8 +325,9 @@ TEST(GOPress, FailedPressLeavesOldCoefficientTextAndNextPressContinues) {
 TEST(GOPress, LongPressReportsProgressEveryStrideOfMarkers) {
     TNormalRN Gen;
     Gen.Init();
-    TFakeWindow Window(529, 201, std::to_string(2 * MarkerStride + 5), "0.3");
-    const TPressOutcome Out = Press(Window, Gen);
+    TFakeHost Host(529, 201);
+    const TPressOutcome Out =
+        Press(Host, FakeInput(std::to_string(2 * MarkerStride + 5), "0.3"), Gen);
     ASSERT_FALSE(Out.Error) << *Out.Error;
     std::vector<int> MarkersBefore;
     int Markers = 0;
@@ -335,6 +339,24 @@ TEST(GOPress, LongPressReportsProgressEveryStrideOfMarkers) {
     }
     EXPECT_EQ(Markers, 2 * MarkerStride + 5);
     EXPECT_EQ(MarkersBefore, (std::vector<int>{MarkerStride, 2 * MarkerStride}));
+}
+
+TEST(GOPress, HostCanStopALongPressBetweenStridesWithNothingMoreDrawn) {
+    TNormalRN Gen;
+    Gen.Init();
+    TFakeHost Host(529, 201);
+    Host.ProgressBeforeStop = 1;
+    const TPressOutcome Out = Press(Host, FakeInput(std::to_string(5 * MarkerStride), "0.3"), Gen);
+    ASSERT_FALSE(Out.Error) << *Out.Error;
+    EXPECT_EQ(Out.End, TPressEnd::Stopped);
+    // Two strides of markers, each followed by its report; the second report
+    // asked to stop, and nothing came after it.
+    const auto Markers = std::count_if(Out.Log.begin(), Out.Log.end(), [](const std::string& L) {
+        return L.rfind("Ellipse", 0) == 0;
+    });
+    EXPECT_EQ(Markers, 2 * MarkerStride);
+    ASSERT_FALSE(Out.Log.empty());
+    EXPECT_EQ(Out.Log.back(), "MarkersDrawn");
 }
 
 } // namespace

@@ -1,15 +1,20 @@
 #pragma once
 
-// A canvas and a window that only record: a press run through them leaves one
+// A canvas and a host that only record: a press run through them leaves one
 // log of everything it did, in order, with the canvas settings of each call.
+// And a text painter that fills the cells of a text but draws no glyphs, for
+// pictures whose text does not matter.
 
-#include "window/GoPress.h"
-#include "window/Graphics.h"
+#include "press/GoPress.h"
+#include "press/Graphics.h"
+#include "press/PixelCanvas.h"
+#include "press/PixelImage.h"
 
 #include <cstdio>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 inline constexpr TColor FakeBtnFace = 0xF0F0F0;
@@ -56,21 +61,25 @@ private:
     std::vector<std::string>& FLog;
 };
 
-class TFakeWindow final : public TPressWindow {
+// The press's input as the window has it at the start: "5", "0.0".
+inline TPressInput FakeInput(std::string N = "5", std::string R = "0.0") {
+    TPressInput Input;
+    Input.NText = std::move(N);
+    Input.RText = std::move(R);
+    Input.BtnFace = FakeBtnFace;
+    Input.AvailableMemory = uint64_t{1} << 40;
+    return Input;
+}
+
+class TFakeHost final : public TPressHost {
 public:
-    TFakeWindow(int32_t Width, int32_t Height, std::string N, std::string R)
-        : FWidth(Width), FHeight(Height), FN(std::move(N)), FR(std::move(R)) {}
+    TFakeHost(int32_t Width, int32_t Height) : FWidth(Width), FHeight(Height) {}
 
     std::vector<std::string> Log;
-    char32_t Separator = U'.';
-    std::optional<uint64_t> Available = uint64_t{1} << 40;
     // The size the window has once maximized; none: it keeps its size.
     std::optional<std::pair<int32_t, int32_t>> MaximizedSize;
-
-    void SetTexts(std::string N, std::string R) {
-        FN = std::move(N);
-        FR = std::move(R);
-    }
+    // How many progress reports to answer "go on" before asking to stop.
+    int ProgressBeforeStop = -1; // never stop
 
     void Maximize() override {
         Log.push_back("Maximize");
@@ -80,19 +89,39 @@ public:
         }
     }
     void RepaintNow() override { Log.push_back("Repaint"); }
-    void MarkersDrawn() override { Log.push_back("MarkersDrawn"); }
+    bool MarkersDrawn() override {
+        Log.push_back("MarkersDrawn");
+        if (ProgressBeforeStop == 0)
+            return false;
+        if (ProgressBeforeStop > 0)
+            --ProgressBeforeStop;
+        return true;
+    }
     int32_t ClientWidth() const override { return FWidth; }
     int32_t ClientHeight() const override { return FHeight; }
-    int32_t GOButtonHeight() const override { return 25; }
-    std::string NText() const override { return FN; }
-    std::string RText() const override { return FR; }
-    char32_t DecimalSeparator() const override { return Separator; }
-    TColor BtnFace() const override { return FakeBtnFace; }
-    std::optional<uint64_t> AvailableMemory() const override { return Available; }
     TCanvas& Canvas() override { return FCanvas; }
 
 private:
     int32_t FWidth, FHeight;
-    std::string FN, FR;
     TRecordingCanvas FCanvas{Log};
+};
+
+class TCellText final : public TTextPainter {
+public:
+    // Cells of Advance pixels a character; Height pixels high for a negative
+    // font height (the cell is the font height when positive).
+    static constexpr int32_t Advance = 8;
+    static constexpr int32_t Height = 16;
+
+    void TextOut(TPixelImage& Image, int32_t X, int32_t Y, std::string_view Text, TFontSize Font,
+                 const TBrush& Brush) override {
+        if (Brush.Style != TBrushStyle::bsSolid)
+            return;
+        TPixelCanvas Cells(Image, *this);
+        Cells.Pen.Color = Brush.Color;
+        Cells.Brush = Brush;
+        const int64_t CellHeight = Font.Height > 0 ? Font.Height : Height;
+        Cells.Rectangle(X, Y, static_cast<int32_t>(X + Advance * static_cast<int64_t>(Text.size())),
+                        static_cast<int32_t>(Y + CellHeight));
+    }
 };

@@ -1,4 +1,4 @@
-#include "window/Sample.h"
+#include "press/Sample.h"
 
 #include "rtl/Exception.h"
 
@@ -62,18 +62,12 @@ INSTANTIATE_TEST_SUITE_P(Sizes, SampleSize, ::testing::ValuesIn(SampleCases),
                          [](const auto& Info) { return std::string(Info.param.Name); });
 
 TEST(Sample, PointsStartAtElementOne) {
-    const TSample Pts(3, std::nullopt);
+    TSample Pts(3, std::nullopt);
     Pts[1].X = 1.5L;
     Pts[3].Y = -2.25L;
     ASSERT_EQ(Pts.Points().size(), 3u);
     EXPECT_EQ(Pts.Points().front().X, 1.5L);
     EXPECT_EQ(Pts.Points().back().Y, -2.25L);
-}
-
-TEST(Sample, FreeMemoryIsReadFromTheSystem) {
-    const std::optional<uint64_t> Available = AvailableMemory();
-    ASSERT_TRUE(Available);
-    EXPECT_GT(*Available, uint64_t{1} << 20);
 }
 
 } // namespace

@@ -9,21 +9,20 @@
 #include <optional>
 #include <span>
 
-// The memory the system can hand out without swapping ("MemAvailable" of
-// /proc/meminfo), in bytes; nothing when it cannot be read.
-std::optional<uint64_t> AvailableMemory();
-
 class TSample {
 public:
     // Raises RangeErrorMessage when N + 1 is negative or does not fit in 32
     // bits, and OutOfMemoryMessage when the array needs more than Available
-    // bytes or the allocation fails: deciding before allocating keeps the
-    // system from killing the program for a huge N.
+    // bytes (the front end's figure of free memory) or the allocation fails:
+    // deciding before allocating keeps the system from killing the program
+    // for a huge N.
     TSample(int32_t N, std::optional<uint64_t> Available);
 
     // Elements 1..N (none when N < 1).
-    std::span<TXY> Points() const;
-    TXY& operator[](int32_t I) const { return FData.get()[I]; }
+    std::span<TXY> Points();
+    std::span<const TXY> Points() const;
+    TXY& operator[](int32_t I) { return FData.get()[I]; }
+    const TXY& operator[](int32_t I) const { return FData.get()[I]; }
     uint64_t Count() const { return FCount; }
 
 private:

@@ -1,11 +1,11 @@
-#include "window/GoPress.h"
+#include "press/GoPress.h"
 
 #include "core/UStat.h"
+#include "press/Sample.h"
 #include "rtl/Convert.h"
 #include "rtl/Exception.h"
 #include "rtl/FloatOps.h"
 #include "rtl/Round.h"
-#include "window/Sample.h"
 
 #include <array>
 #include <cmath>
@@ -43,6 +43,12 @@ static_assert(MarkerStride % MarkerBatch == 0);
 
 } // namespace
 
+TMapping TMapping::ForClient(int32_t ClientWidth, int32_t ClientHeight) {
+    const int32_t Xc = ClientWidth / 2;
+    const int32_t Yc = ClientHeight / 2;
+    return {Xc, Yc, Round32(FDiv(static_cast<Extended>(Yc), 4.0L))};
+}
+
 int32_t TMapping::ScreenX(Extended X) const {
     const Extended Scaled = FMul(static_cast<Extended>(Scale), X);
     return Round32(FAdd(Scaled, static_cast<Extended>(Xc)));
@@ -63,17 +69,17 @@ bool TMapping::MarkerCentre(const TXY& P, TPoint& Centre) const {
     return true;
 }
 
-void GOPress(TPressWindow& Window, TNormalRN& Generator) {
-    TCanvas& Canvas = Window.Canvas();
+TPressEnd GOPress(TPressHost& Host, const TPressInput& Input, TNormalRN& Generator) {
+    TCanvas& Canvas = Host.Canvas();
 
-    Window.Maximize();
-    Window.RepaintNow();
+    Host.Maximize();
+    Host.RepaintNow();
 
-    const int32_t N = StrToInt(Window.NText());
+    const int32_t N = StrToInt(Input.NText);
 
-    const TSample Pts(N, Window.AvailableMemory());
+    TSample Pts(N, Input.AvailableMemory);
 
-    Extended R = StrToFloat(Window.RText(), Window.DecimalSeparator());
+    Extended R = StrToFloat(Input.RText, Input.DecimalSeparator);
     if (std::fabs(R) > 1.0L)
         throw Exception("The value of R is not valid.");
 
@@ -81,12 +87,9 @@ void GOPress(TPressWindow& Window, TNormalRN& Generator) {
     Canvas.Pen.Color = clWhite;
     Canvas.Brush.Style = TBrushStyle::bsSolid;
     Canvas.Brush.Color = clWhite;
-    Canvas.Rectangle(0, Window.GOButtonHeight(), Window.ClientWidth(), Window.ClientHeight());
+    Canvas.Rectangle(0, Input.GOButtonHeight, Host.ClientWidth(), Host.ClientHeight());
 
-    const int32_t Xc = Window.ClientWidth() / 2;
-    const int32_t Yc = Window.ClientHeight() / 2;
-    const int32_t Scale = Round32(FDiv(static_cast<Extended>(Yc), 4.0L));
-    const TMapping Map{Xc, Yc, Scale};
+    const TMapping Map = TMapping::ForClient(Host.ClientWidth(), Host.ClientHeight());
 
     Canvas.Pen.Width = 2;
     Canvas.Pen.Color = clBlack;
@@ -118,8 +121,8 @@ void GOPress(TPressWindow& Window, TNormalRN& Generator) {
         ++Count;
         if (I % MarkerBatch == 0) {
             DrawBatch();
-            if (I % MarkerStride == 0)
-                Window.MarkersDrawn();
+            if (I % MarkerStride == 0 && !Host.MarkersDrawn())
+                return TPressEnd::Stopped;
         }
     }
     DrawBatch();
@@ -127,14 +130,14 @@ void GOPress(TPressWindow& Window, TNormalRN& Generator) {
     const TSums Sums = Accumulate(Pts.Points());
     R = Coefficient(Sums, N);
 
-    Canvas.Font.Height = Window.GOButtonHeight() - 3;
+    Canvas.Font.Height = Input.GOButtonHeight - 3;
     Canvas.Brush.Style = TBrushStyle::bsSolid;
-    Canvas.Brush.Color = Window.BtnFace();
-    const char32_t Separator = Window.DecimalSeparator();
+    Canvas.Brush.Color = Input.BtnFace;
+    const char32_t Separator = Input.DecimalSeparator;
     Canvas.TextOut(Map.ScreenX(0.0L), 2, std::string(41, ' '));
     Canvas.TextOut(Map.ScreenX(0.0L), 2, "R = " + FloatToStrF(R, 5, Separator));
 
-    Window.RepaintNow();
+    Host.RepaintNow();
 
     const TLine Line = FitLine(Sums, N);
     const TSegment Segment = ClipLine(Line.A, Line.B);
@@ -145,7 +148,8 @@ void GOPress(TPressWindow& Window, TNormalRN& Generator) {
     Canvas.LineTo(Map.ScreenX(Segment.X2), Map.ScreenY(Segment.Y2));
 
     Canvas.Brush.Style = TBrushStyle::bsClear;
-    Canvas.TextOut(0, Window.ClientHeight() - Canvas.Font.Height,
+    Canvas.TextOut(0, Host.ClientHeight() - Canvas.Font.Height,
                    "  a = " + FloatToStrF(Line.A, 9, Separator) +
                        "     b = " + FloatToStrF(Line.B, 9, Separator));
+    return TPressEnd::Completed;
 }

@@ -1,23 +1,8 @@
-#include "window/Sample.h"
+#include "press/Sample.h"
 
 #include "rtl/Exception.h"
 
 #include <cstdlib>
-#include <fstream>
-#include <string>
-
-std::optional<uint64_t> AvailableMemory() {
-    std::ifstream In("/proc/meminfo");
-    std::string Key;
-    uint64_t Value = 0;
-    std::string Unit;
-    while (In >> Key >> Value) {
-        std::getline(In, Unit);
-        if (Key == "MemAvailable:")
-            return Value * 1024;
-    }
-    return std::nullopt;
-}
 
 void TSample::TFree::operator()(TXY* P) const noexcept {
     std::free(P);
@@ -40,7 +25,13 @@ TSample::TSample(int32_t N, std::optional<uint64_t> Available) {
         RaiseOutOfMemory();
 }
 
-std::span<TXY> TSample::Points() const {
+std::span<TXY> TSample::Points() {
+    if (FCount < 2)
+        return {};
+    return {FData.get() + 1, FCount - 1};
+}
+
+std::span<const TXY> TSample::Points() const {
     if (FCount < 2)
         return {};
     return {FData.get() + 1, FCount - 1};
