@@ -4,6 +4,8 @@
 #include "window/ErrorBox.h"
 #include "window/PixelCopy.h"
 
+#include <QAbstractNativeEventFilter>
+#include <QApplication>
 #include <QBackingStore>
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -16,10 +18,15 @@
 #include <QPalette>
 #include <QRegion>
 #include <QResizeEvent>
+#include <QScreen>
 #include <QTimer>
 
+#include <xcb/xcb.h>
+
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
+#include <optional>
 
 char32_t DecimalSeparatorOf(const QString& DecimalPoint) {
     const QList<uint> Chars = DecimalPoint.toUcs4();
@@ -29,16 +36,45 @@ char32_t DecimalSeparatorOf(const QString& DecimalPoint) {
     return static_cast<char32_t>(Chars[0]);
 }
 
+// Watches the X server's events for the window's destruction by another
+// program (xdotool windowclose, a session manager): Qt goes on as if the
+// window still existed, and the program would run on with no window at all.
+class TForm::TWindowWatch final : public QAbstractNativeEventFilter {
+public:
+    explicit TWindowWatch(TForm& Form) : F(Form) {}
+
+    bool nativeEventFilter(const QByteArray& EventType, void* Message, qintptr*) override {
+        if (EventType != "xcb_generic_event_t")
+            return false;
+        const auto* Event = static_cast<const xcb_generic_event_t*>(Message);
+        if ((Event->response_type & 0x7F) != XCB_DESTROY_NOTIFY)
+            return false;
+        const auto* Destroyed = static_cast<const xcb_destroy_notify_event_t*>(Message);
+        if (F.internalWinId() == 0 || Destroyed->window != F.internalWinId())
+            return false;
+        // Not from inside the event dispatch: closing tears the window down.
+        QMetaObject::invokeMethod(
+            &F, [Form = &F] { Form->WindowDestroyed(); }, Qt::QueuedConnection);
+        return false;
+    }
+
+private:
+    TForm& F;
+};
+
 TForm::TForm(QWidget* Parent)
     : QWidget(Parent), FPicture(TPixelOrder::Xrgb, RatioOf(devicePixelRatioF())), FText(font()),
-      FCanvas(FPicture, FText) {
+      FCanvas(FPicture, FText), FWatch(std::make_unique<TWindowWatch>(*this)) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     FPicture.Reset(1, 1, BtnFace());
     FView = PixelView(FPicture);
     ReadLocale();
+    QCoreApplication::instance()->installNativeEventFilter(FWatch.get());
 }
 
-TForm::~TForm() = default;
+TForm::~TForm() {
+    QCoreApplication::instance()->removeNativeEventFilter(FWatch.get());
+}
 
 TColor TForm::BtnFace() const {
     return FromQColor(palette().color(QPalette::Button));
@@ -105,8 +141,6 @@ void TForm::paintEvent(QPaintEvent* Event) {
 
 void TForm::resizeEvent(QResizeEvent* Event) {
     GrowImage(Event->size());
-    if (FResizeWait && Event->size() != FSizeBeforeMaximize)
-        FResizeWait->quit();
     QWidget::resizeEvent(Event);
 }
 
@@ -119,37 +153,130 @@ void TForm::changeEvent(QEvent* Event) {
 }
 
 void TForm::closeEvent(QCloseEvent* Event) {
+    if (FBusy) {
+        // The press still uses what closing frees: it stops at its next
+        // progress report, and the window closes then.
+        FCloseRequested = true;
+        if (FResizeWait)
+            FResizeWait->quit();
+        Event->ignore();
+        return;
+    }
+    FCloseRequested = false;
     FormClose();
     Event->accept();
 }
 
-void TForm::Maximize() {
-    if (isVisible() && windowState().testFlag(Qt::WindowMaximized))
-        return;
-    FSizeBeforeMaximize = size();
-    setWindowState((windowState() & ~(Qt::WindowMinimized | Qt::WindowFullScreen)) |
-                   Qt::WindowMaximized);
-    setVisible(true);
-    if (size() != FSizeBeforeMaximize) {
-        GrowImage(size());
-        return;
+void TForm::WindowDestroyed() {
+    if (FBusy)
+        FCloseRequested = true;
+    else
+        close();
+}
+
+bool TForm::eventFilter(QObject* Watched, QEvent* Event) {
+    if (FBusy) {
+        switch (Event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::Shortcut:
+        case QEvent::ContextMenu:
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd:
+        case QEvent::TouchCancel:
+        case QEvent::TabletPress:
+        case QEvent::TabletRelease:
+            return true;
+        default:
+            break;
+        }
     }
+    return QWidget::eventFilter(Watched, Event);
+}
+
+TForm::TBusy::TBusy(TForm& Form) : F(Form) {
+    F.FBusy = true;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QCoreApplication::instance()->installEventFilter(&F);
+}
+
+TForm::TBusy::~TBusy() {
+    // What the user did since the last progress report is dropped too, not
+    // handed to the window once the press is over.
+    QCoreApplication::processEvents();
+    QCoreApplication::instance()->removeEventFilter(&F);
+    QApplication::restoreOverrideCursor();
+    F.FBusy = false;
+}
+
+bool TForm::LooksMaximized() const {
+    if (!isVisible() || isMinimized() || !windowState().testFlag(Qt::WindowMaximized))
+        return false;
+    // Qt's word alone is not enough: after other programs have unmapped,
+    // minimized and resized the window, Qt can hold it for maximized while
+    // it is small. A maximized frame fills most of the screen's free area.
+    const QScreen* Screen = screen();
+    if (Screen == nullptr)
+        return true;
+    const QSize Free = Screen->availableGeometry().size();
+    const QSize Frame = frameGeometry().size();
+    return 4 * Frame.width() >= 3 * Free.width() && 4 * Frame.height() >= 3 * Free.height();
+}
+
+void TForm::Maximize() {
+    if (LooksMaximized())
+        return;
+    const QSize Before = size();
+    const Qt::WindowStates State =
+        windowState() & ~(Qt::WindowMinimized | Qt::WindowFullScreen | Qt::WindowMaximized);
+    // Qt asks the window system only for a change of state: a window it holds
+    // for maximized already goes through the normal state first.
+    if (windowState().testFlag(Qt::WindowMaximized))
+        setWindowState(State);
+    setWindowState(State | Qt::WindowMaximized);
+    setVisible(true);
+
     // The new size comes with a resize event, or (seen offscreen, on a window
-    // shown but not yet exposed) quietly: look for it both ways.
-    QEventLoop Wait;
-    QTimer Timeout;
-    Timeout.setSingleShot(true);
-    QObject::connect(&Timeout, &QTimer::timeout, &Wait, &QEventLoop::quit);
-    QTimer Poll;
-    QObject::connect(&Poll, &QTimer::timeout, &Wait, [this, &Wait] {
-        if (size() != FSizeBeforeMaximize)
-            Wait.quit();
-    });
-    Timeout.start(MaximizeWait);
-    Poll.start(2);
-    FResizeWait = &Wait;
-    Wait.exec(QEventLoop::ExcludeUserInputEvents);
-    FResizeWait = nullptr;
+    // shown but not yet exposed) quietly, and the new place after it or
+    // later: an error box shown before the window has moved would be centred
+    // over where it was. Wait for both, or for the size and a little longer
+    // where the window manager puts maximized windows elsewhere.
+    using Clock = std::chrono::steady_clock;
+    std::optional<Clock::time_point> Resized;
+    auto Settled = [this, Before, &Resized] {
+        if (size() == Before)
+            return false;
+        if (!Resized)
+            Resized = Clock::now();
+        const QScreen* Screen = screen();
+        return Screen == nullptr ||
+               frameGeometry().topLeft() == Screen->availableGeometry().topLeft() ||
+               Clock::now() - *Resized >= MoveWait;
+    };
+    if (!Settled()) {
+        QEventLoop Wait;
+        QTimer Timeout;
+        Timeout.setSingleShot(true);
+        QObject::connect(&Timeout, &QTimer::timeout, &Wait, &QEventLoop::quit);
+        QTimer Poll;
+        QObject::connect(&Poll, &QTimer::timeout, &Wait, [&Wait, &Settled] {
+            if (Settled())
+                Wait.quit();
+        });
+        Timeout.start(MaximizeWait);
+        Poll.start(2);
+        FResizeWait = &Wait;
+        // While busy, the user's input is dropped by the busy filter rather
+        // than kept for after the press.
+        Wait.exec(FBusy ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
+        FResizeWait = nullptr;
+    }
     GrowImage(size());
 }
 
@@ -163,9 +290,15 @@ void TForm::RepaintPicture() {
     FLastRepaint = std::chrono::steady_clock::now();
 }
 
-void TForm::ShowProgress() {
-    if (std::chrono::steady_clock::now() - FLastRepaint >= ProgressInterval)
+bool TForm::Progress() {
+    const auto Now = std::chrono::steady_clock::now();
+    if (Now - FLastRepaint >= ProgressInterval)
         RepaintPicture();
+    if (Now - FLastEvents >= EventInterval) {
+        FLastEvents = Now;
+        QCoreApplication::processEvents();
+    }
+    return !FCloseRequested;
 }
 
 void TLabel::PaintOn(TForm& Form) const {

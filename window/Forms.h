@@ -39,11 +39,14 @@ public:
     TColor BtnFace() const;
     char32_t DecimalSeparator() const { return FDecimalSeparator; }
 
-    // Maximizes the window and waits, taking no user input, until the window
-    // system has given it its new size, for at most MaximizeWait: on X11,
-    // Wayland and even offscreen the size changes only later, and with no
-    // window manager never. A window maximized already does not wait.
+    // Maximizes the window, whatever state other programs left it in, and
+    // waits, taking no user input, until the window system has given it its
+    // new size and place, for at most MaximizeWait: on X11, Wayland and even
+    // offscreen they change only later, and with no window manager never. A
+    // window maximized already does not wait.
     void Maximize();
+    // Maximized as far as the screen shows it, not only as Qt last heard.
+    bool LooksMaximized() const;
     // Copies the whole picture to the screen before returning.
     void RepaintNow();
     // Copies the picture to the screen around the child widgets only, before
@@ -51,14 +54,35 @@ public:
     // and a box holding a pasted document takes longer to paint than a
     // hundred thousand markers.
     void RepaintPicture();
-    // Repaints the picture when ProgressInterval has passed since the last
-    // repaint: a long press calls it every few thousand markers so that the
-    // sample appears as it is made, at the price of one clock reading. The
-    // interval leaves room for the few thousand markers between two calls, so
-    // that the screen is never more than 100 ms behind; a shorter one buys
-    // nothing visible and costs the press its cache.
-    void ShowProgress();
+    // A long press calls this every few thousand markers, at the price of a
+    // clock reading. It repaints the picture when ProgressInterval has passed
+    // since the last repaint, so that the sample appears as it is made: the
+    // interval leaves room for the markers between two calls, so that the
+    // screen is never more than 100 ms behind, and a shorter one buys nothing
+    // visible and costs the press its cache. Every EventInterval it lets the
+    // window system's events through (while busy, without the user's input),
+    // so that the window stays painted and a close request is heard. False
+    // once a close was asked for: the press should stop.
+    bool Progress();
     static constexpr std::chrono::milliseconds ProgressInterval{95};
+    static constexpr std::chrono::milliseconds EventInterval{20};
+
+    // The window is busy while one of these lives (a press runs): the busy
+    // cursor shows, the user's clicks and keys are dropped rather than kept
+    // for afterwards, and a close request waits until the press has stopped.
+    class TBusy {
+    public:
+        explicit TBusy(TForm& Form);
+        ~TBusy();
+        TBusy(const TBusy&) = delete;
+        TBusy& operator=(const TBusy&) = delete;
+
+    private:
+        TForm& F;
+    };
+    bool Busy() const { return FBusy; }
+    // A close was asked for while the window was busy; close() carries it out.
+    bool CloseRequested() const { return FCloseRequested; }
 
     // Shows an error's message in a modal box owned by this window. Copying
     // from the box (Ctrl+C) gives the whole text, however little it shows.
@@ -68,8 +92,11 @@ public:
     void SetErrorDisplay(TErrorDisplay Display) { FErrorDisplay = std::move(Display); }
 
     static constexpr int MaximizeWait = 500; // ms
+    // How long the window may keep its old place once it has its new size.
+    static constexpr std::chrono::milliseconds MoveWait{100};
 
 protected:
+    bool eventFilter(QObject* Watched, QEvent* Event) override;
     void paintEvent(QPaintEvent* Event) override;
     void resizeEvent(QResizeEvent* Event) override;
     void changeEvent(QEvent* Event) override;
@@ -83,7 +110,11 @@ protected:
     void GrowImage(QSize Size);
 
 private:
+    class TWindowWatch;
+    friend class TWindowWatch;
     void ReadLocale();
+    // The native window was destroyed by someone else: the program ends.
+    void WindowDestroyed();
 
     TPixelImage FPicture;
     QImage FView; // FPicture's memory as a QImage, made again when it grows
@@ -93,7 +124,10 @@ private:
     TErrorDisplay FErrorDisplay;
     QEventLoop* FResizeWait = nullptr;
     std::chrono::steady_clock::time_point FLastRepaint;
-    QSize FSizeBeforeMaximize;
+    std::chrono::steady_clock::time_point FLastEvents;
+    bool FBusy = false;
+    bool FCloseRequested = false;
+    std::unique_ptr<TWindowWatch> FWatch;
 };
 
 // A label: a caption painted on the window itself, in the window's font at its

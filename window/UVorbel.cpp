@@ -32,10 +32,10 @@ QFont FormFont() {
 } // namespace
 
 TForm1::TForm1()
-    : ExitButton(new QPushButton(QStringLiteral("Exit"), this)), Label1{176, 0, 28, 19, "N =", -19},
+    : ExitButton(new TButton(QStringLiteral("Exit"), this)), Label1{176, 0, 28, 19, "N =", -19},
       NEdit(new QLineEdit(QStringLiteral("5"), this)),
-      GOButton(new QPushButton(QStringLiteral("GO"), this)), Label2{296, 0, 28, 19, "R =", -19},
-      REdit(new QLineEdit(QStringLiteral("0.0"), this)) {
+      GOButton(new TButton(QStringLiteral("GO"), this)), Label2{296, 0, 28, 19, "R =", -19},
+      REdit(new QLineEdit(this)) {
     setWindowTitle(QStringLiteral("No Correlation"));
     setFont(FormFont());
     resize(529, 201);
@@ -48,6 +48,10 @@ TForm1::TForm1()
     setTabOrder(ExitButton, NEdit);
     setTabOrder(NEdit, GOButton);
     setTabOrder(GOButton, REdit);
+    // "0.0" as the locale writes it, so that the first press reads it: in a
+    // locale with a decimal comma the box opens with "0,0".
+    const char32_t Separator = DecimalSeparator();
+    REdit->setText(QStringLiteral("0") + QString::fromUcs4(&Separator, 1) + QStringLiteral("0"));
     // Whatever is typed or pasted reaches the press whole, so that its
     // message quotes it as it stands (a line edit cuts at 32767 otherwise).
     NEdit->setMaxLength(std::numeric_limits<int>::max());
@@ -88,8 +92,7 @@ TPressInput TForm1::PressInput() const {
 }
 
 bool TForm1::THost::MarkersDrawn() {
-    F.ShowProgress();
-    return true;
+    return F.Progress();
 }
 
 void TForm1::GOButtonClick() {
@@ -100,16 +103,23 @@ void TForm1::RunPress(const TPressInput& Input) {
     // Nothing may escape into the event loop: whatever ends the press early is
     // shown over the picture drawn so far, and the window takes the next press.
     std::optional<std::string> Error;
-    try {
-        GOPress(FHost, Input, *NormalRN);
-    } catch (const Exception& E) {
-        Error = E.Message();
-    } catch (const std::bad_alloc&) {
-        Error = std::string(OutOfMemoryMessage);
-    } catch (const std::exception& E) {
-        Error = E.what();
+    {
+        const TBusy Busy(*this);
+        try {
+            GOPress(FHost, Input, *NormalRN);
+        } catch (const Exception& E) {
+            Error = E.Message();
+        } catch (const std::bad_alloc&) {
+            Error = std::string(OutOfMemoryMessage);
+        } catch (const std::exception& E) {
+            Error = E.what();
+        }
+        RepaintPicture();
     }
-    TForm::RepaintPicture();
+    if (CloseRequested()) {
+        close();
+        return;
+    }
     if (Error)
         ShowError(*Error);
 }

@@ -5,6 +5,7 @@
 
 #include "core/URN.h"
 #include "press/GoPress.h"
+#include "window/Button.h"
 #include "window/Forms.h"
 
 #include <QLineEdit>
@@ -17,10 +18,10 @@ public:
     TForm1();
     ~TForm1() override;
 
-    QPushButton* ExitButton;
+    TButton* ExitButton;
     TLabel Label1;
     QLineEdit* NEdit;
-    QPushButton* GOButton;
+    TButton* GOButton;
     TLabel Label2;
     QLineEdit* REdit;
 
@@ -30,8 +31,9 @@ public:
 
     // What a press reads of the window when GO is pressed.
     TPressInput PressInput() const;
-    // One press with the given input, as GOButtonClick runs it: whatever ends
-    // it early is shown over the picture drawn so far.
+    // One press with the given input, as GOButtonClick runs it, the window
+    // busy meanwhile: whatever ends it early is shown over the picture drawn
+    // so far, and a close asked for meanwhile is carried out after it.
     void RunPress(const TPressInput& Input);
 
 protected:

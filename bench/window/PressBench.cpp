@@ -192,9 +192,7 @@ public:
     void Maximize() override { F.Maximize(); }
     void RepaintNow() override { F.RepaintNow(); }
     bool MarkersDrawn() override {
-        if (FProgress)
-            F.ShowProgress();
-        return true;
+        return !FProgress || F.Progress();
     }
     int32_t ClientWidth() const override { return F.ClientWidth(); }
     int32_t ClientHeight() const override { return F.ClientHeight(); }
