@@ -132,6 +132,30 @@ check_contents() {
         dpkg-parsechangelog -l "$work/changelog" -S Version)
     [ "$top" = "$version" ] || fail "the changelog's latest entry is $top, the package is $version"
 
+    echo "== copyright file"
+    # Lintian reads the machine-readable format only in source packages, so
+    # python3-debian's parser does it here; the terms must be LICENSE's.
+    /usr/bin/python3 - "$work/root/usr/share/doc/pvorbel/copyright" "$src/LICENSE" <<'PY' ||
+import sys
+from debian.copyright import Copyright
+
+with open(sys.argv[1], encoding="utf-8") as f:
+    copyright = Copyright(f, strict=True)
+with open(sys.argv[2], encoding="utf-8") as f:
+    licence = " ".join(f.read().split())
+standalone = {p.license.synopsis: p.license.text for p in copyright.all_license_paragraphs()}
+for files in copyright.all_files_paragraphs():
+    name = files.license.synopsis
+    text = files.license.text or standalone.get(name)
+    if not text:
+        sys.exit(f"no licence text for '{name}' (Files: {' '.join(files.files)})")
+    if " ".join(text.split()) not in licence:
+        sys.exit(f"the licence text of '{name}' is not LICENSE's")
+    if files.copyright not in licence:
+        sys.exit(f"the notice '{files.copyright}' is not LICENSE's")
+PY
+        fail "the copyright file is not machine-readable or not under LICENSE's terms"
+
     echo "== AppStream metadata"
     appstream_validate "$work/root/usr/share/metainfo/PVorbel.metainfo.xml" ||
         fail "appstreamcli rejects the installed metainfo"
