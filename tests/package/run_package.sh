@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Unpacks the Debian package into a scratch folder (nothing is installed),
 # starts the program from there in a private X server, presses GO with the
-# default input and checks the picture against the core's numbers.
+# default input and checks the picture against the core's numbers. How the
+# program ends is the end-to-end test's business.
 #
 #   run_package.sh DEB CHECKER [KEEP_DIR]
 #
@@ -19,26 +20,17 @@ source "$here/../../scripts/xsession.sh"
 N=5
 R=0.0
 go_button=(117 12)
-exit_button=(37 12)
 
 work=$(mktemp -d)
-finish() {
-    local status=$?
-    xs_stop
-    if [ "$status" -ne 0 ] && [ -n "$keep" ]; then
-        rm -rf "$keep" && cp -r "$work" "$keep" && echo "screenshot and logs kept in $keep" >&2
-    fi
-    rm -rf "$work"
-    exit "$status"
-}
-trap finish EXIT
+trap 'xs_stop; rm -rf "$work"' EXIT
 trap 'exit 130' INT TERM
 
+# fail MESSAGE: reports with the program's output and keeps the work folder.
 fail() {
     echo "FAIL: $*" >&2
-    if [ -f "$work/program.log" ]; then
-        echo "--- program output" >&2
-        cat "$work/program.log" >&2
+    if [ -f "$work/program.log" ]; then cat "$work/program.log" >&2; fi
+    if [ -n "$keep" ]; then
+        rm -rf "$keep" && cp -r "$work" "$keep" && echo "screenshot and logs kept in $keep" >&2
     fi
     exit 1
 }
@@ -75,16 +67,5 @@ echo "client at ($XS_LEFT, $XS_TOP), ${XS_WIDTH}x${XS_HEIGHT}"
     >"$work/negative.log"
 status=$?
 [ "$status" -eq 1 ] || fail "the checker accepted the first press as the second (exit $status)"
-
-step "Exit ends the program"
-xs_click "$wid" "${exit_button[@]}"
-for ((i = 0; i < 100; i++)); do
-    kill -0 "$app_pid" 2>/dev/null || break
-    sleep 0.1
-done
-kill -0 "$app_pid" 2>/dev/null && fail "the program still runs 10 s after Exit"
-wait "$app_pid"
-status=$?
-[ "$status" -eq 0 ] || fail "the program ended with status $status"
 
 echo "packaged program: all steps passed"
