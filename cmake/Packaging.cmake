@@ -5,6 +5,9 @@
 # CPack settings.
 include(GNUInstallDirs)
 
+# The program has no public address yet. .invalid is the top-level domain
+# reserved for names that never resolve, so the default claims nobody's
+# address; a release names a real one.
 set(PVORBEL_PACKAGE_CONTACT "The PVorbel developers <developers@pvorbel.invalid>"
     CACHE STRING "Maintainer of the Debian package: name <mail address>")
 set(PVORBEL_SCREENSHOT_URL ""

@@ -5,7 +5,8 @@
 #       `cmake --build BUILD_DIR --target package` must leave DEB.
 #   check_package.sh contents DEB SOURCE_DIR VERSION
 #       The files, their modes and owners, the control fields, the dependency
-#       list, the changelog's version and the AppStream metadata.
+#       list, the changelog's version, the copyright file and the AppStream
+#       metadata.
 #   check_package.sh lintian DEB
 #       No lintian error or warning (informational tags are shown).
 #   check_package.sh apt DEB
@@ -29,7 +30,7 @@ check_build() {
 }
 
 # Every file the package holds, with its mode and owner. Directories are
-# listed too: all must be root-owned and 0755.
+# checked apart: all must be 0755 root/root.
 expected_files() {
     cat <<'EOF'
 -rwxr-xr-x root/root ./usr/bin/PVorbel
