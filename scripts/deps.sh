@@ -10,6 +10,7 @@ packages=(
   clang libclang-rt-14-dev
   fonts-monapo fonts-ipafont-gothic fontconfig
   xvfb xauth x11-utils xdotool openbox imagemagick desktop-file-utils
+  dpkg-dev file lintian appstream python3-debian
 )
 
 missing=()
@@ -19,10 +20,16 @@ for p in "${packages[@]}"; do
   fi
 done
 
-if ((${#missing[@]})); then
-  sudo=()
-  if [ "$(id -u)" -ne 0 ]; then sudo=(sudo); fi
-  echo "Installing: ${missing[*]}"
+sudo=()
+if [ "$(id -u)" -ne 0 ]; then sudo=(sudo); fi
+
+# The package check resolves the .deb's dependencies from the archive's
+# package lists, which a machine that has everything installed may lack.
+if ((${#missing[@]})) || ! compgen -G '/var/lib/apt/lists/*_Packages*' >/dev/null; then
   "${sudo[@]}" apt-get update -qq
+fi
+
+if ((${#missing[@]})); then
+  echo "Installing: ${missing[*]}"
   DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
