@@ -188,10 +188,10 @@ bool AnyIn3x3(const Client& C, int X, int Y, QRgb Colour) {
 }
 
 // Each marker is a hollow ring of the 1-pixel black pen inside its 4 x 4 box
-// (sx-2..sx+1, sy-2..sy+1): the box's sides without its corners are black and
-// the 2 x 2 inside stays white. Only pixels that nothing else drawn nearby can
-// explain are looked at, so a marker in the wrong place shows as white ring
-// pixels, and a filled one as black inside.
+// (sx-2..sx+1, sy-2..sy+1), the ellipse inscribed in it: the box's sides
+// without its corners are black, the corners and the 2 x 2 inside stay white. Only pixels that
+// nothing else drawn nearby can explain are looked at, so a marker in the wrong place shows as
+// white ring pixels, and a filled one as black inside.
 void CheckMarkers(const Client& C, const Expected& E, Report& Rep) {
     int Checked = 0, PixelsChecked = 0;
     for (std::size_t I = 0; I < E.Markers.size(); ++I) {
@@ -199,7 +199,9 @@ void CheckMarkers(const Client& C, const Expected& E, Report& Rep) {
         const Pixel Ring[] = {{M.X - 1, M.Y - 2}, {M.X, M.Y - 2},     {M.X - 1, M.Y + 1},
                               {M.X, M.Y + 1},     {M.X - 2, M.Y - 1}, {M.X - 2, M.Y},
                               {M.X + 1, M.Y - 1}, {M.X + 1, M.Y}};
-        const Pixel Inside[] = {{M.X - 1, M.Y - 1}, {M.X, M.Y - 1}, {M.X - 1, M.Y}, {M.X, M.Y}};
+        const Pixel Blank[] = {{M.X - 1, M.Y - 1}, {M.X, M.Y - 1},     {M.X - 1, M.Y},
+                               {M.X, M.Y},         {M.X - 2, M.Y - 2}, {M.X + 1, M.Y - 2},
+                               {M.X - 2, M.Y + 1}, {M.X + 1, M.Y + 1}};
         const auto Clear = [&](Pixel P) {
             return E.InPlotArea(P.X, P.Y, 1) && !E.NearAxes(P.X, P.Y, 2) &&
                    !E.NearLine(P.X, P.Y, 3.0) && !E.NearMarker(P.X, P.Y, 0, I);
@@ -215,13 +217,14 @@ void CheckMarkers(const Client& C, const Expected& E, Report& Rep) {
             if (Got != Black)
                 Rep.Fail(Name + "ring pixel " + At(P.X, P.Y) + " is " + Hex(Got) + ", not black");
         }
-        for (const Pixel P : Inside) {
+        for (const Pixel P : Blank) {
             if (!Clear(P))
                 continue;
             ++Here;
             const QRgb Got = C.At(P.X, P.Y);
             if (Got != White)
-                Rep.Fail(Name + "inside pixel " + At(P.X, P.Y) + " is " + Hex(Got) + ", not white");
+                Rep.Fail(Name + "pixel " + At(P.X, P.Y) + " inside or at a corner is " + Hex(Got) +
+                         ", not white");
         }
         PixelsChecked += Here;
         if (Here >= 6)
