@@ -301,18 +301,6 @@ bool TForm::Progress() {
     return !FCloseRequested;
 }
 
-void TLabel::PaintOn(TForm& Form) const {
-    // A canvas of its own: the label leaves the window canvas's settings alone.
-    const std::unique_ptr<TCanvas> Canvas = Form.NewCanvas();
-    Canvas->Pen.Color = Form.BtnFace();
-    Canvas->Brush.Style = TBrushStyle::bsSolid;
-    Canvas->Brush.Color = Form.BtnFace();
-    Canvas->Rectangle(Left, Top, Left + Width, Top + Height);
-    Canvas->Brush.Style = TBrushStyle::bsClear;
-    Canvas->Font.Height = FontHeight;
-    Canvas->TextOut(Left, Top, Caption);
-}
-
 void TForm::ShowError(std::string_view Message) {
     const std::string Caption =
         ApplicationTitle(QCoreApplication::applicationFilePath().toStdString());

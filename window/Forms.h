@@ -130,15 +130,6 @@ private:
     std::unique_ptr<TWindowWatch> FWatch;
 };
 
-// A label: a caption painted on the window itself, in the window's font at its
-// own height, so that drawing on the window may cover it.
-struct TLabel {
-    int Left, Top, Width, Height;
-    const char* Caption;
-    int32_t FontHeight;
-    void PaintOn(TForm& Form) const;
-};
-
 // The decimal separator a locale reports, when it is one character; "." when
 // it is empty, longer, or not a valid character.
 char32_t DecimalSeparatorOf(const QString& DecimalPoint);

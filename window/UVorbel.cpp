@@ -32,19 +32,22 @@ QFont FormFont() {
 } // namespace
 
 TForm1::TForm1()
-    : ExitButton(new TButton(QStringLiteral("Exit"), this)), Label1{176, 0, 28, 19, "N =", -19},
-      NEdit(new QLineEdit(QStringLiteral("5"), this)),
-      GOButton(new TButton(QStringLiteral("GO"), this)), Label2{296, 0, 28, 19, "R =", -19},
+    : ExitButton(new TButton(QStringLiteral("Exit"), this)), Label1(design::Label1),
+      NEdit(new QLineEdit(QString::fromUtf8(design::NText), this)),
+      GOButton(new TButton(QStringLiteral("GO"), this)), Label2(design::Label2),
       REdit(new QLineEdit(this)) {
     setWindowTitle(QStringLiteral("No Correlation"));
     setFont(FormFont());
-    resize(529, 201);
+    resize(design::ClientWidth, design::ClientHeight);
     GrowImage(size());
 
-    ExitButton->setGeometry(0, 0, 75, 25);
-    GOButton->setGeometry(80, 0, 75, 25);
-    NEdit->setGeometry(208, 0, 57, 24);
-    REdit->setGeometry(328, 0, 81, 24);
+    const auto Place = [](QWidget* Control, TControlBox Box) {
+        Control->setGeometry(Box.Left, Box.Top, Box.Width, Box.Height);
+    };
+    Place(ExitButton, design::ExitButton);
+    Place(GOButton, design::GOButton);
+    Place(NEdit, design::NEdit);
+    Place(REdit, design::REdit);
     setTabOrder(ExitButton, NEdit);
     setTabOrder(NEdit, GOButton);
     setTabOrder(GOButton, REdit);
@@ -56,8 +59,10 @@ TForm1::TForm1()
     // message quotes it as it stands (a line edit cuts at 32767 otherwise).
     NEdit->setMaxLength(std::numeric_limits<int>::max());
     REdit->setMaxLength(std::numeric_limits<int>::max());
-    Label1.PaintOn(*this);
-    Label2.PaintOn(*this);
+    // Each label with a canvas of its own, which leaves the window canvas's
+    // settings alone.
+    Label1.PaintOn(*NewCanvas(), BtnFace());
+    Label2.PaintOn(*NewCanvas(), BtnFace());
 
     connect(ExitButton, &QPushButton::clicked, this, [this] { ExitButtonClick(); });
     connect(GOButton, &QPushButton::clicked, this, [this] { GOButtonClick(); });

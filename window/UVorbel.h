@@ -4,6 +4,7 @@
 // the GO press draws on the client area.
 
 #include "core/URN.h"
+#include "press/Design.h"
 #include "press/GoPress.h"
 #include "window/Button.h"
 #include "window/Forms.h"

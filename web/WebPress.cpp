@@ -1,0 +1,155 @@
+// The browser edition's program: the generator, the window's picture and the
+// GO press, driven by the page's worker (site/worker.js) through the exported
+// functions below. The page shows the picture and owns the controls and the
+// error dialog; everything that computes or draws happens here, in the same
+// code as on the desktop.
+
+#include "core/URN.h"
+#include "press/Design.h"
+#include "press/GoPress.h"
+#include "press/PixelCanvas.h"
+#include "press/PixelImage.h"
+#include "rtl/Exception.h"
+#include "rtl/Text.h"
+#include "web/WebText.h"
+
+#include <emscripten/emscripten.h>
+#include <emscripten/heap.h>
+
+#include <malloc.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <exception>
+#include <memory>
+#include <new>
+#include <optional>
+#include <string>
+
+namespace {
+
+// The window colour; the page's style sheet paints the button row in it too.
+constexpr TColor BtnFace = 0xF0F0F0;
+
+// How often a long press shows its progress: at most 100 ms behind.
+constexpr double ProgressInterval = 95.0; // ms
+
+// The page's worker is told of each new picture on the screen's behalf.
+EM_JS(void, PVorbelShow, (), { Module.showPicture(); });
+
+struct TProgram {
+    TPixelImage Picture{TPixelOrder::Xbgr};
+    TWebText Text;
+    TPixelCanvas Canvas{Picture, Text};
+    std::unique_ptr<TNormalRN> NormalRN;
+    std::string Error;
+};
+
+std::unique_ptr<TProgram> Program;
+
+// The browser window as a press sees it: maximizing gives the client area the
+// viewport's size, which the page measured when GO was pressed.
+class TPageHost final : public TPressHost {
+public:
+    TPageHost(int32_t Width, int32_t Height) : FWidth(Width), FHeight(Height) {}
+
+    void Maximize() override { Program->Picture.Grow(FWidth, FHeight, BtnFace); }
+    void RepaintNow() override {
+        PVorbelShow();
+        FLastShown = emscripten_get_now();
+    }
+    bool MarkersDrawn() override {
+        if (emscripten_get_now() - FLastShown >= ProgressInterval)
+            RepaintNow();
+        return true;
+    }
+    int32_t ClientWidth() const override { return FWidth; }
+    int32_t ClientHeight() const override { return FHeight; }
+    TCanvas& Canvas() override { return Program->Canvas; }
+
+private:
+    int32_t FWidth, FHeight;
+    double FLastShown = 0;
+};
+
+// What the sample array may still take: what the memory can grow to, less
+// what is in use.
+std::optional<uint64_t> AvailableMemory() {
+    const auto Top = reinterpret_cast<uintptr_t>(sbrk(0));
+    const uint64_t Max = emscripten_get_heap_max();
+    const struct mallinfo Info = mallinfo();
+    const uint64_t Unused = Max > Top ? Max - Top : 0;
+    return Unused + static_cast<uint64_t>(Info.fordblks);
+}
+
+} // namespace
+
+extern "C" {
+
+// A fresh start: the designed picture with its labels, and a new generator
+// seeded as at every start of the program.
+EMSCRIPTEN_KEEPALIVE void PVorbelStart() {
+    Program = std::make_unique<TProgram>();
+    Program->Picture.Reset(design::ClientWidth, design::ClientHeight, BtnFace);
+    for (const TLabel& Label : {design::Label1, design::Label2}) {
+        // A canvas of its own: the label leaves the press's canvas settings alone.
+        TPixelCanvas LabelCanvas(Program->Picture, Program->Text);
+        Label.PaintOn(LabelCanvas, BtnFace);
+    }
+    Program->NormalRN = std::make_unique<TNormalRN>();
+    Program->NormalRN->Init();
+    PVorbelShow();
+}
+
+// One GO press with the texts of the N and R boxes, the locale's decimal
+// separator and the viewport's size. 0: the press completed; 1: it failed,
+// and PVorbelError() holds the error box's text.
+EMSCRIPTEN_KEEPALIVE int PVorbelPress(const char* NText, const char* RText, uint32_t Separator,
+                                      int32_t Width, int32_t Height) {
+    if (!Program)
+        return 1;
+    TPressInput Input;
+    Input.NText = NText;
+    Input.RText = RText;
+    Input.DecimalSeparator = static_cast<char32_t>(Separator);
+    Input.GOButtonHeight = design::GOButton.Height;
+    Input.BtnFace = BtnFace;
+    Input.AvailableMemory = AvailableMemory();
+    TPageHost Host(Width, Height);
+    std::optional<std::string> Error;
+    try {
+        GOPress(Host, Input, *Program->NormalRN);
+    } catch (const Exception& E) {
+        Error = E.Message();
+    } catch (const std::bad_alloc&) {
+        Error = std::string(OutOfMemoryMessage);
+    } catch (const std::exception& E) {
+        Error = E.what();
+    }
+    Host.RepaintNow();
+    Program->Error = Error ? ErrorBoxText(*Error) : std::string();
+    return Error ? 1 : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE const char* PVorbelError() {
+    return Program ? Program->Error.c_str() : "";
+}
+
+// The error box's caption: the title the program's name gives.
+EMSCRIPTEN_KEEPALIVE const char* PVorbelTitle() {
+    static const std::string Title = ApplicationTitle("PVorbel");
+    return Title.c_str();
+}
+
+// The picture: its pixels as RGBA bytes, row by row, and its size.
+EMSCRIPTEN_KEEPALIVE const uint32_t* PVorbelPixels() {
+    return Program ? Program->Picture.Bits() : nullptr;
+}
+EMSCRIPTEN_KEEPALIVE int32_t PVorbelWidth() {
+    return Program ? static_cast<int32_t>(Program->Picture.DeviceWidth()) : 0;
+}
+EMSCRIPTEN_KEEPALIVE int32_t PVorbelHeight() {
+    return Program ? static_cast<int32_t>(Program->Picture.DeviceHeight()) : 0;
+}
+
+} // extern "C"

@@ -1,0 +1,138 @@
+// The program, off the page's thread: the WebAssembly module (pvorbel.js and
+// pvorbel.wasm, built from the same C++ as the desktop program) with its
+// generator and picture. It runs one press per message and sends the page
+// each picture the press shows: at its start, every 95 ms while the markers
+// are drawn, before the line, and at its end.
+'use strict';
+
+importScripts('pvorbel.js');
+
+const FontFamily = 'PVorbel';
+const Ink = 0xff000000; // black, as RGBA bytes read little-endian
+
+let program = null;
+let pressing = false;
+let texts = []; // what the press wrote, for the page's screen-reader text
+
+// A canvas to lay text out on and read it back from.
+const scratch = new OffscreenCanvas(1, 1);
+const scratchContext = scratch.getContext('2d', { willReadFrequently: true });
+
+function fontFor(pixels) {
+  return `${pixels}px ${FontFamily}`;
+}
+
+// The font's pixel size for the canvas's font height: a negative height is
+// the character height, a positive one the whole cell (ascent and descent),
+// the largest size whose cell fits.
+const pixelSizes = new Map();
+function pixelSizeFor(height) {
+  if (height < 0) return -height;
+  if (height === 0) return 16;
+  if (pixelSizes.has(height)) return pixelSizes.get(height);
+  let size = Math.min(height, 4096);
+  for (; size > 1; --size) {
+    const metrics = cellOf(size);
+    if (metrics.ascent + metrics.descent <= height) break;
+  }
+  pixelSizes.set(height, size);
+  return size;
+}
+
+function cellOf(size) {
+  scratchContext.font = fontFor(size);
+  const m = scratchContext.measureText('Mg');
+  return { ascent: Math.ceil(m.fontBoundingBoxAscent), descent: Math.ceil(m.fontBoundingBoxDescent) };
+}
+
+// The canvas's TextOut (web/WebText.cpp): the cells in the brush colour while
+// the brush is solid, then every pixel the glyphs cover at least half in
+// black, as plain pixels like the rest of the picture.
+function textOut(x, y, text, fontHeight, solid, brush, pixels, stride, width, height) {
+  if (pressing && text.trim() !== '') texts.push(text.trim().replace(/\s+/g, ' '));
+  const size = pixelSizeFor(fontHeight);
+  const cell = cellOf(size);
+  const textWidth = Math.ceil(scratchContext.measureText(text).width);
+  const cellHeight = fontHeight > 0 ? fontHeight : cell.ascent + cell.descent;
+  if (textWidth <= 0 || cellHeight <= 0) return;
+  const heap = new Uint32Array(program.HEAPU8.buffer, pixels, stride * height);
+  const x0 = Math.max(x, 0);
+  const y0 = Math.max(y, 0);
+  const x1 = Math.min(x + textWidth, width);
+  const y1 = Math.min(y + cellHeight, height);
+  if (x0 >= x1 || y0 >= y1) return;
+  if (solid) {
+    const paint = (0xff000000 | brush) >>> 0;
+    for (let row = y0; row < y1; ++row) heap.fill(paint, row * stride + x0, row * stride + x1);
+  }
+  scratch.width = textWidth;
+  scratch.height = cellHeight;
+  scratchContext.clearRect(0, 0, textWidth, cellHeight);
+  scratchContext.font = fontFor(size);
+  scratchContext.fillStyle = '#000';
+  scratchContext.textBaseline = 'alphabetic';
+  scratchContext.fillText(text, 0, cell.ascent);
+  const glyphs = scratchContext.getImageData(0, 0, textWidth, cellHeight).data;
+  for (let row = y0; row < y1; ++row) {
+    for (let column = x0; column < x1; ++column) {
+      const alpha = glyphs[((row - y) * textWidth + (column - x)) * 4 + 3];
+      if (alpha >= 128) heap[row * stride + column] = Ink;
+    }
+  }
+}
+
+function showPicture() {
+  const width = program._PVorbelWidth();
+  const height = program._PVorbelHeight();
+  const start = program._PVorbelPixels();
+  const copy = program.HEAPU8.slice(start, start + width * height * 4);
+  postMessage({ type: 'picture', width, height, pixels: copy.buffer }, [copy.buffer]);
+}
+
+// A text in the module's memory, for as long as the press needs it; a pasted
+// document is too large for the stack the module's own helpers would use.
+function newText(text) {
+  const bytes = program.lengthBytesUTF8(text) + 1;
+  const address = program._malloc(bytes);
+  if (address === 0) throw new Error('out of memory');
+  program.stringToUTF8(text, address, bytes);
+  return address;
+}
+
+function press(message) {
+  pressing = true;
+  texts = [];
+  const n = newText(message.n);
+  const r = newText(message.r);
+  let status;
+  try {
+    status = program._PVorbelPress(n, r, message.separator, message.width, message.height);
+  } finally {
+    program._free(n);
+    program._free(r);
+    pressing = false;
+  }
+  postMessage({
+    type: 'done',
+    error: status === 0 ? null : program.UTF8ToString(program._PVorbelError()),
+    title: program.UTF8ToString(program._PVorbelTitle()),
+    texts,
+  });
+}
+
+const ready = (async () => {
+  const face = new FontFace(FontFamily, 'url(fonts/monapo.ttf)');
+  self.fonts.add(face);
+  await face.load();
+  program = await createPVorbel({ textOut, showPicture });
+  program._PVorbelStart();
+  postMessage({ type: 'ready' });
+})().catch((error) => {
+  postMessage({ type: 'failed', message: `The program could not start: ${error}` });
+  throw error;
+});
+
+self.onmessage = async (event) => {
+  await ready;
+  if (event.data.type === 'press') press(event.data);
+};
