@@ -9,25 +9,10 @@
 
 #include <array>
 #include <cmath>
-#include <cstring>
 #include <span>
 #include <string>
 
 namespace {
-
-// Round to nearest, ties to even, of |V| < 2^62 without a library call: the sum
-// V + 1.5 * 2^63 lies in [2^63, 2^64), where an Extended's unit in the last
-// place is 1, so its one rounding (to nearest even, the mode the program never
-// changes) rounds V to an integer, which the significand then holds offset by
-// 1.5 * 2^63. Round gives the same integer, through nearbyint, at several times
-// the cost; a marker needs two.
-int64_t NearestInt(Extended V) {
-    constexpr Extended Shift = 0x1.8p63L;
-    const Extended Shifted = V + Shift;
-    uint64_t Significand = 0;
-    std::memcpy(&Significand, &Shifted, sizeof Significand);
-    return static_cast<int64_t>(Significand - 0xC000000000000000u);
-}
 
 // Below this, Scale * v +- Xc stays under 2^61 for any 32-bit Scale, Xc and
 // Yc, so neither the overflow checks nor Round's range check can fire, and

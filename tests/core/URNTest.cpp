@@ -61,13 +61,13 @@ TEST_P(TRNExtremeTest, StaysInsideTheOpenInterval) {
     const Extended U = G.Uniform();
     EXPECT_EQ(G.Seed(), C.Next);
     EXPECT_EQ(U, C.Deviate);
-    EXPECT_GT(U, 0.0L);
-    EXPECT_LT(U, 1.0L);
+    EXPECT_GT(U, 0.0_x);
+    EXPECT_LT(U, 1.0_x);
 }
 
 const ExtremeCase ExtremeCases[] = {
-    {"LowestState", -635610885, -2147483647 - 1, 1.0L / 4294967297.0L},
-    {"HighestState", 876261878, 2147483647, 4294967296.0L / 4294967297.0L},
+    {"LowestState", -635610885, -2147483647 - 1, 1.0_x / 4294967297.0_x},
+    {"HighestState", 876261878, 2147483647, 4294967296.0_x / 4294967297.0_x},
 };
 
 INSTANTIATE_TEST_SUITE_P(Ends, TRNExtremeTest, testing::ValuesIn(ExtremeCases),
