@@ -131,4 +131,20 @@ TEST(TNormalRNTest, FirstSixDeviatesAfterInit) {
     }
 }
 
+// With a correctly rounded logarithm, the deviates to the last bit, from MPFR
+// (tools/PressMpfr.cpp); the third ends in ...0003 where the hardware's
+// logarithm gives ...0004.
+#if PVORBEL_EXTENDED_IS_SOFT
+TEST(TNormalRNTest, CorrectlyRoundedLogarithmGivesTheseDeviates) {
+    const Extended Expected[] = {
+        3.56591581228987644359e-04_x,  -1.14743487544573278419e+00_x, -1.46398028614707500031e+00_x,
+        -9.70504688048249971417e-01_x, -5.17819935497276763621e-01_x, 1.32600246066175568290e+00_x,
+    };
+    TProbeRN G;
+    G.Init();
+    for (const Extended E : Expected)
+        EXPECT_EQ(G.Normal(), E);
+}
+#endif
+
 } // namespace

@@ -201,6 +201,35 @@ TEST_P(ExactSampleTest, BitForBit) {
     EXPECT_EQ(G.Y2, C.Y2);
 }
 
+// The native form's figures follow the hardware's logarithm. The software
+// form's is correctly rounded, which moves the last bit of some deviates and
+// so of the sums; its figures were computed with MPFR by tools/PressMpfr.cpp
+// (which, given the hardware's logarithm with --hardware-log, prints the
+// native figures below).
+#if PVORBEL_EXTENDED_IS_SOFT
+const ExactCase ExactCases[] = {
+    {"FiveUncorrelated",
+     5,
+     0.0_x,
+     {-1.10129874684834998971_x, -0.680604299888883902290_x, 3.37630719622498636379_x,
+      5.10544562803997286401_x, -0.00796932121350264457477_x},
+     -0.0398339259861505404670_x,
+     -0.0503804670968363587952_x,
+     -0.147217649033652862709_x,
+     0.00392375225685621367624_x,
+     -0.298359050324161939095_x},
+    {"HundredAtOneHalf",
+     100,
+     0.5_x,
+     {14.7301751056327261220_x, -1.58039824823149445757_x, 92.7842375751660209532_x,
+      96.8171200017493831791_x, 49.8121694836114479905_x},
+     0.534369410479115516770_x,
+     0.552284553436776907986_x,
+     -0.0971564642849139272201_x,
+     -1.75401012459524465121_x,
+     1.55969719602541679682_x},
+};
+#else
 const ExactCase ExactCases[] = {
     {"FiveUncorrelated",
      5,
@@ -223,6 +252,7 @@ const ExactCase ExactCases[] = {
      -1.75401012459524465099_x,
      1.5596971960254167966_x},
 };
+#endif
 
 INSTANTIATE_TEST_SUITE_P(Samples, ExactSampleTest, testing::ValuesIn(ExactCases),
                          [](const testing::TestParamInfo<ExactCase>& I) { return I.param.Name; });
