@@ -532,12 +532,12 @@ constexpr bool IsFinite(SoftExtended X) {
 // The natural logarithm, correctly rounded (rtl/SoftLog.cpp).
 SoftExtended Ln(SoftExtended X);
 
-// X = F x 2^E with |F| in [1/2, 1); zeros, infinities and NaNs come back as
-// they are with E = 0.
+// X = F x 2^E with |F| in [1/2, 1); zeros and infinities come back as they
+// are with E = 0, NaNs quieted (as the C library's x + x does).
 constexpr SoftExtended Frexp(SoftExtended X, int* E) {
     if (X.Classify() != rtl::soft::Kind::Finite) {
         *E = 0;
-        return X;
+        return X.Classify() == rtl::soft::Kind::NaN ? rtl::soft::Quieted(X) : X;
     }
     const rtl::soft::Unpacked U = rtl::soft::Unpack(X);
     *E = U.Exponent - (rtl::soft::Bias - 1);
@@ -549,7 +549,7 @@ constexpr SoftExtended Frexp(SoftExtended X, int* E) {
 // X x 2^N rounded once, as the hardware's scaling does.
 constexpr SoftExtended Ldexp(SoftExtended X, int N) {
     if (X.Classify() != rtl::soft::Kind::Finite)
-        return X;
+        return X.Classify() == rtl::soft::Kind::NaN ? rtl::soft::Quieted(X) : X;
     const rtl::soft::Unpacked U = rtl::soft::Unpack(X);
     // Beyond these every result is zero or infinite anyway; the clamp keeps
     // the exponent sum from overflowing.
