@@ -1,4 +1,8 @@
+#include "rtl/Extended.h"
+
+#if PVORBEL_LONG_DOUBLE_IS_X87
 #include "tests/rtl/Differential.h"
+#endif
 
 #include <gtest/gtest.h>
 
