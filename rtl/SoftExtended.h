@@ -20,6 +20,7 @@
 // unordered; pseudo-denormals count as the denormal-range values they stand
 // for.
 
+#include <array>
 #include <bit>
 #include <concepts>
 #include <cstdint>
@@ -244,8 +245,41 @@ constexpr SoftExtended Canonical(SoftExtended X) {
     return X;
 }
 
-// A + B, with B's sign flipped first when Subtract is set.
-constexpr SoftExtended Add(SoftExtended A, SoftExtended B, bool Subtract) {
+// Both operands normal, the common case, recognised without classifying.
+constexpr bool BothNormal(SoftExtended A, SoftExtended B) {
+    const auto EA = static_cast<uint32_t>(A.ExponentField() - 1);
+    const auto EB = static_cast<uint32_t>(B.ExponentField() - 1);
+    return EA < 0x7FFE && EB < 0x7FFE && (A.Significand() & B.Significand() & IntegerBit) != 0;
+}
+
+constexpr Unpacked UnpackNormal(SoftExtended X) {
+    return {X.Negative(), X.ExponentField(), X.Significand()};
+}
+
+// X + Y for finite non-zero values.
+constexpr SoftExtended AddUnpacked(Unpacked X, Unpacked Y) {
+    if (X.Exponent < Y.Exponent || (X.Exponent == Y.Exponent && X.Significand < Y.Significand)) {
+        const Unpacked T = X;
+        X = Y;
+        Y = T;
+    }
+    // |X| >= |Y|. Two bits of headroom above the significand for a carry;
+    // the 62 below keep everything the rounding needs, and a distance of
+    // two or more leaves a sticky bit far below the rounding position.
+    const int32_t Distance = X.Exponent - Y.Exponent;
+    const U128 Big = static_cast<U128>(X.Significand) << 62;
+    const U128 Shifted = static_cast<U128>(Y.Significand) << 62;
+    const U128 Small = Distance <= 62 ? Shifted >> Distance : ShiftRightSticky(Shifted, Distance);
+    if (X.Negative == Y.Negative)
+        return NormaliseRoundPack(X.Negative, X.Exponent + 2, Big + Small);
+    const U128 Difference = Big - Small;
+    if (Difference == 0)
+        return Zero(false); // x - x is +0 when rounding to nearest
+    return NormaliseRoundPack(X.Negative, X.Exponent + 2, Difference);
+}
+
+// A + B when an operand is zero, infinite, a NaN, denormal or unsupported.
+[[gnu::noinline]] constexpr SoftExtended AddSpecial(SoftExtended A, SoftExtended B, bool Subtract) {
     const Kind KA = A.Classify();
     const Kind KB = B.Classify();
     if (IsNaNOrUnsupported(KA) || IsNaNOrUnsupported(KB))
@@ -266,29 +300,26 @@ constexpr SoftExtended Add(SoftExtended A, SoftExtended B, bool Subtract) {
     }
     if (KA == Kind::Zero)
         return Canonical(B);
-
-    Unpacked X = Unpack(A);
-    Unpacked Y = Unpack(B);
-    if (X.Exponent < Y.Exponent || (X.Exponent == Y.Exponent && X.Significand < Y.Significand)) {
-        const Unpacked T = X;
-        X = Y;
-        Y = T;
-    }
-    // |X| >= |Y|. Two bits of headroom above the significand for a carry;
-    // the 62 below keep everything the rounding needs, and a distance of
-    // two or more leaves a sticky bit far below the rounding position.
-    const U128 Big = static_cast<U128>(X.Significand) << 62;
-    const U128 Small =
-        ShiftRightSticky(static_cast<U128>(Y.Significand) << 62, X.Exponent - Y.Exponent);
-    if (X.Negative == Y.Negative)
-        return NormaliseRoundPack(X.Negative, X.Exponent + 2, Big + Small);
-    const U128 Difference = Big - Small;
-    if (Difference == 0)
-        return Zero(false); // x - x is +0 when rounding to nearest
-    return NormaliseRoundPack(X.Negative, X.Exponent + 2, Difference);
+    return AddUnpacked(Unpack(A), Unpack(B));
 }
 
-constexpr SoftExtended Mul(SoftExtended A, SoftExtended B) {
+// A + B, with B's sign flipped first when Subtract is set.
+[[gnu::always_inline]] constexpr SoftExtended Add(SoftExtended A, SoftExtended B, bool Subtract) {
+    if (BothNormal(A, B)) [[likely]] {
+        Unpacked Y = UnpackNormal(B);
+        Y.Negative = Y.Negative != Subtract;
+        return AddUnpacked(UnpackNormal(A), Y);
+    }
+    return AddSpecial(A, B, Subtract);
+}
+
+constexpr SoftExtended MulUnpacked(Unpacked X, Unpacked Y) {
+    // The exact product, 127 or 128 bits.
+    const U128 P = static_cast<U128>(X.Significand) * Y.Significand;
+    return NormaliseRoundPack(X.Negative != Y.Negative, X.Exponent + Y.Exponent - Bias + 1, P);
+}
+
+[[gnu::noinline]] constexpr SoftExtended MulSpecial(SoftExtended A, SoftExtended B) {
     const Kind KA = A.Classify();
     const Kind KB = B.Classify();
     if (IsNaNOrUnsupported(KA) || IsNaNOrUnsupported(KB))
@@ -301,14 +332,34 @@ constexpr SoftExtended Mul(SoftExtended A, SoftExtended B) {
     }
     if (KA == Kind::Zero || KB == Kind::Zero)
         return Zero(Negative);
-    const Unpacked X = Unpack(A);
-    const Unpacked Y = Unpack(B);
-    // The exact product, 127 or 128 bits.
-    const U128 P = static_cast<U128>(X.Significand) * Y.Significand;
-    return NormaliseRoundPack(Negative, X.Exponent + Y.Exponent - Bias + 1, P);
+    return MulUnpacked(Unpack(A), Unpack(B));
 }
 
-constexpr SoftExtended Div(SoftExtended A, SoftExtended B) {
+[[gnu::always_inline]] constexpr SoftExtended Mul(SoftExtended A, SoftExtended B) {
+    if (BothNormal(A, B)) [[likely]]
+        return MulUnpacked(UnpackNormal(A), UnpackNormal(B));
+    return MulSpecial(A, B);
+}
+
+constexpr SoftExtended DivUnpacked(Unpacked X, Unpacked Y) {
+    const bool Negative = X.Negative != Y.Negative;
+    // Quotient digits of X.Significand * 2^64 / Y.Significand: 65 of them when
+    // the dividend's significand is the larger, else 64 and one more from the
+    // remainder; whatever remains is sticky.
+    const U128 Dividend = static_cast<U128>(X.Significand) << 64;
+    const U128 Q = Dividend / Y.Significand;
+    const auto R = static_cast<uint64_t>(Dividend - Q * Y.Significand);
+    const int32_t E = X.Exponent - Y.Exponent + Bias;
+    if (X.Significand >= Y.Significand)
+        return RoundPack(Negative, E, (Q << 63) | (R != 0 ? 1 : 0));
+    // 2R < 2^65 does not fit 64 bits: compare R with Y - R instead.
+    const bool Round = R >= Y.Significand - R;
+    const uint64_t Rest = Round ? R - (Y.Significand - R) : R;
+    const U128 S = (Q << 64) | (static_cast<U128>(Round ? 1 : 0) << 63) | (Rest != 0 ? 1 : 0);
+    return RoundPack(Negative, E - 1, S);
+}
+
+[[gnu::noinline]] constexpr SoftExtended DivSpecial(SoftExtended A, SoftExtended B) {
     const Kind KA = A.Classify();
     const Kind KB = B.Classify();
     if (IsNaNOrUnsupported(KA) || IsNaNOrUnsupported(KB))
@@ -322,42 +373,60 @@ constexpr SoftExtended Div(SoftExtended A, SoftExtended B) {
         return KA == Kind::Zero ? Indefinite() : Infinity(Negative);
     if (KA == Kind::Zero)
         return Zero(Negative);
-    const Unpacked X = Unpack(A);
-    const Unpacked Y = Unpack(B);
-    // Quotient digits of X.Significand * 2^64 / Y.Significand: 65 of them when
-    // the dividend's significand is the larger, else 64 and one more from the
-    // remainder; whatever remains is sticky.
-    const U128 Dividend = static_cast<U128>(X.Significand) << 64;
-    const U128 Q = Dividend / Y.Significand;
-    const auto R = static_cast<uint64_t>(Dividend % Y.Significand);
-    const int32_t E = X.Exponent - Y.Exponent + Bias;
-    if (X.Significand >= Y.Significand)
-        return RoundPack(Negative, E, (Q << 63) | (R != 0 ? 1 : 0));
-    // 2R < 2^65 does not fit 64 bits: compare R with Y - R instead.
-    const bool Round = R >= Y.Significand - R;
-    const uint64_t Rest = Round ? R - (Y.Significand - R) : R;
-    const U128 S = (Q << 64) | (static_cast<U128>(Round ? 1 : 0) << 63) | (Rest != 0 ? 1 : 0);
-    return RoundPack(Negative, E - 1, S);
+    return DivUnpacked(Unpack(A), Unpack(B));
 }
 
-// floor(sqrt(N)) for N >= 2^126, with N - floor(sqrt(N))^2 in Remainder.
-constexpr uint64_t SquareRoot(U128 N, U128& Remainder) {
-    // Newton's iteration from above on the top 64 bits gives 32 good bits;
-    // one step on the whole of N gives the rest, then the root is corrected
-    // to be exact.
-    const auto Top = static_cast<uint64_t>(N >> 64);
-    uint64_t R = uint64_t{1} << 32;
-    for (;;) {
-        const uint64_t Next = (R + Top / R) / 2;
-        if (Next >= R)
-            break;
-        R = Next;
+[[gnu::always_inline]] constexpr SoftExtended Div(SoftExtended A, SoftExtended B) {
+    if (BothNormal(A, B)) [[likely]]
+        return DivUnpacked(UnpackNormal(A), UnpackNormal(B));
+    return DivSpecial(A, B);
+}
+
+// 1 / sqrt(a) for a = (t + 1/2) / 256, t = 64 .. 255, in units of 2^-62:
+// sqrt(2^133 / (2t + 1)) = 16 sqrt(2^125 / (2t + 1)), found by bisection.
+constexpr std::array<uint64_t, 256> MakeReciprocalRoots() {
+    std::array<uint64_t, 256> Table{};
+    for (uint32_t T = 64; T < 256; ++T) {
+        const U128 Target = (U128{1} << 125) / (2 * T + 1);
+        U128 Low = 0;
+        U128 High = U128{1} << 64;
+        while (High - Low > 1) {
+            const U128 Mid = (Low + High) / 2;
+            if (Mid * Mid <= Target)
+                Low = Mid;
+            else
+                High = Mid;
+        }
+        Table[T] = static_cast<uint64_t>(Low) << 4;
     }
-    U128 S = static_cast<U128>(R) << 32;
-    S = (S + N / S) / 2;
+    return Table;
+}
+inline constexpr std::array<uint64_t, 256> ReciprocalRoots = MakeReciprocalRoots();
+
+// floor(sqrt(N)) for N >= 2^126, with N - floor(sqrt(N))^2 in Remainder.
+// With a = N / 2^128 in [1/4, 1): y = 1 / sqrt(a) from the table to 9 bits,
+// three Newton steps y (3 - a y^2) / 2 (multiplications only) to about 60,
+// the root a y 2^64 within a few dozen units, one step e / 2s with
+// e = N - s^2 to within one or two, then exact.
+constexpr uint64_t SquareRoot(U128 N, U128& Remainder) {
+    const auto A = static_cast<uint64_t>(N >> 64);
+    uint64_t Y = ReciprocalRoots[A >> 56]; // 2^-62 units
+    for (int Step = 0; Step < 3; ++Step) {
+        const auto AY = static_cast<uint64_t>((static_cast<U128>(A) * Y) >> 64);   // 2^-62
+        const auto AYY = static_cast<uint64_t>((static_cast<U128>(AY) * Y) >> 64); // 2^-60
+        const uint64_t Factor = (uint64_t{3} << 60) - AYY;                         // 2^-60
+        Y = static_cast<uint64_t>((static_cast<U128>(Y) * Factor) >> 61);
+    }
+    U128 S = (static_cast<U128>(A) * Y) >> 62;
     if (S > ~uint64_t{0})
         S = ~uint64_t{0};
     auto Root = static_cast<uint64_t>(S);
+    __extension__ typedef __int128 I128;
+    const auto Error = static_cast<I128>(N - static_cast<U128>(Root) * Root);
+    const auto Error64 = static_cast<int64_t>(Error >> 8);
+    const auto Delta =
+        static_cast<int64_t>((static_cast<I128>(Error64) * static_cast<I128>(Y)) >> 119);
+    Root = static_cast<uint64_t>(static_cast<int64_t>(Root) + Delta);
     while (static_cast<U128>(Root) * Root > N)
         --Root;
     while (Root != ~uint64_t{0} && static_cast<U128>(Root + 1) * (Root + 1) <= N)
