@@ -48,6 +48,34 @@ const RoundCase RoundCases[] = {
 INSTANTIATE_TEST_SUITE_P(Values, RoundTest, testing::ValuesIn(RoundCases),
                          [](const testing::TestParamInfo<RoundCase>& I) { return I.param.Name; });
 
+// The marker path's rounding without a library call agrees with Round over
+// its range, |x| < 2^62.
+class NearestIntTest : public testing::TestWithParam<RoundCase> {};
+
+TEST_P(NearestIntTest, NearestTiesToEven) {
+    const RoundCase& C = GetParam();
+    EXPECT_EQ(NearestInt(C.X), C.Expected);
+    EXPECT_EQ(NearestInt(C.X), Round(C.X));
+}
+
+const RoundCase NearestIntCases[] = {
+    {"TwoAndHalf", 2.5_x, 2},
+    {"ThreeAndHalf", 3.5_x, 4},
+    {"MinusTwoAndHalf", -2.5_x, -2},
+    {"MinusThreeAndHalf", -3.5_x, -4},
+    {"JustBelowHalf", 0.49999999999999999997_x, 0},
+    {"MinusJustAboveHalf", -0.50000000000000000006_x, -1},
+    {"Zero", 0.0_x, 0},
+    {"MinusZero", -0.0_x, 0},
+    {"Tiny", 1e-4940_x, 0},
+    {"BigTieToEven", 2305843009213693952.5_x, 2305843009213693952},
+    {"BigTieUp", 2305843009213693953.5_x, 2305843009213693954},
+    {"NearTheLimit", -4611686018427387903.75_x, -4611686018427387904},
+};
+
+INSTANTIATE_TEST_SUITE_P(Values, NearestIntTest, testing::ValuesIn(NearestIntCases),
+                         [](const testing::TestParamInfo<RoundCase>& I) { return I.param.Name; });
+
 struct RangeCase {
     const char* Name;
     Extended X;
