@@ -423,10 +423,12 @@ constexpr uint64_t SquareRoot(U128 N, U128& Remainder) {
     auto Root = static_cast<uint64_t>(S);
     __extension__ typedef __int128 I128;
     const auto Error = static_cast<I128>(N - static_cast<U128>(Root) * Root);
-    const auto Error64 = static_cast<int64_t>(Error >> 8);
+    // |Error| < 2^71 (the root is within about 40 units): Error / 2^10 fits
+    // 64 bits with room to spare, and loses nothing the step can use.
+    const auto Error64 = static_cast<int64_t>(Error >> 10);
     const auto Delta =
-        static_cast<int64_t>((static_cast<I128>(Error64) * static_cast<I128>(Y)) >> 119);
-    Root = static_cast<uint64_t>(static_cast<int64_t>(Root) + Delta);
+        static_cast<int64_t>((static_cast<I128>(Error64) * static_cast<I128>(Y)) >> 117);
+    Root += static_cast<uint64_t>(Delta); // wraps back for a negative step
     while (static_cast<U128>(Root) * Root > N)
         --Root;
     while (Root != ~uint64_t{0} && static_cast<U128>(Root + 1) * (Root + 1) <= N)

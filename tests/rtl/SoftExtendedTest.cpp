@@ -55,6 +55,11 @@ TEST_P(SoftResultTest, HasTheX87Image) {
 const ImageCase Arithmetic[] = {
     {"OneThird", [] { return One / S(3); }, 0x3FFD, 0xAAAAAAAAAAAAAAAB},
     {"SqrtTwo", [] { return Sqrt(S(2)); }, 0x3FFF, 0xB504F333F9DE6484},
+    // A root just above a power of two: the fuzzer's first finding, where the
+    // correction step overflowed a signed integer (no wrong value, but
+    // undefined behaviour, which the sanitizer build reports).
+    {"SqrtJustAbovePowerOfTwo", [] { return Sqrt(Bits(0x3FF7, 0x8000000000000004)); }, 0x3FFB,
+     0x8000000000000002},
     {"SqrtLargestIsBelowTwoTo8192", [] { return Sqrt(Bits(0x7FFE, ~0ULL)); }, 0x5FFE,
      0xFFFFFFFFFFFFFFFF},
     {"SqrtSmallestDenormal", [] { return Sqrt(DenormMin); }, 0x1FE0, 0xB504F333F9DE6484},
