@@ -21,8 +21,8 @@
 // with y = m or m / 2 in [0.707, 1.414], |z| < 0.172, ln 2 = 2 atanh(1/3),
 // the series summed in fixed point with 64-bit words.
 //
-// Known answer: ln 0.5 = -0xB17217F7D1CF79AC x 2^-64 (the hardware's fyl2x
-// gives ...79AB for it); the third normal deviate after Init ends in
+// Known answer: ln(1 + 2^-20) = 0xFFFFF80000555551 x 2^-84, where the
+// hardware's fyl2x gives ...552; the third normal deviate after Init ends in
 // ...0003 with it, not ...0004.
 
 #include "rtl/SoftLog.h"
