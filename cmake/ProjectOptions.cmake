@@ -12,6 +12,11 @@ add_library(project_options INTERFACE)
 # multiply-add, no reassociation.
 target_compile_options(project_options INTERFACE -ffp-contract=off -fno-fast-math)
 
+# Every target must agree on which form Extended takes (rtl/Extended.h).
+if(PVORBEL_SOFT_EXTENDED)
+  target_compile_definitions(project_options INTERFACE PVORBEL_SOFT_EXTENDED)
+endif()
+
 if(PVORBEL_SANITIZE)
   target_compile_options(project_options INTERFACE
     -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)

@@ -1,7 +1,5 @@
 #include "core/UMatCalc.h"
 
-#include <cmath>
-
 void SwapExt(Extended& A, Extended& B) {
     const Extended T = A;
     A = B;
@@ -18,7 +16,7 @@ void SwapExt(Extended& A, Extended& B) {
 // row 2 to exactly 1, so the rows are exchanged; the inverse is about
 // [[0.1, -0.3], [-0.3, 1.1]].
 void MatInverse(TMatrix A, TMatrix& B, int32_t N, Extended Eps, int32_t& Err) {
-    constexpr Extended PivotTol = 1e-10L;
+    constexpr Extended PivotTol = 1e-10_x;
 
     if (N < 1 || N > MatDim) {
         Err = MatInverseBadOrder;
@@ -29,21 +27,21 @@ void MatInverse(TMatrix A, TMatrix& B, int32_t N, Extended Eps, int32_t& Err) {
 
     for (int i = 1; i <= N; ++i)
         for (int j = 1; j <= N; ++j)
-            B(i, j) = 0.0L;
+            B(i, j) = 0.0_x;
 
     for (int i = 1; i <= N; ++i) {
         int k = 1;
         for (int j = 2; j <= N; ++j)
-            if (std::fabs(W(i, j)) > std::fabs(W(i, k)))
+            if (Abs(W(i, j)) > Abs(W(i, k)))
                 k = j;
-        const Extended Largest = std::fabs(W(i, k));
+        const Extended Largest = Abs(W(i, k));
         // Written as "not above Eps" so that a NaN row gives up too; the zero
         // test keeps a negative Eps from letting a zero row reach 1/0.
-        if (!(Largest > Eps) || Largest == 0.0L) {
+        if (!(Largest > Eps) || Largest == 0.0_x) {
             Err = 1;
             return;
         }
-        const Extended S = 1.0L / W(i, k);
+        const Extended S = 1.0_x / W(i, k);
         for (int j = 1; j <= N; ++j)
             W(i, j) = S * W(i, j);
         B(i, i) = S;
@@ -52,9 +50,9 @@ void MatInverse(TMatrix A, TMatrix& B, int32_t N, Extended Eps, int32_t& Err) {
     for (int k = 1; k <= N - 1; ++k) {
         int p = k;
         for (int i = k + 1; i <= N; ++i)
-            if (std::fabs(W(i, k)) > std::fabs(W(p, k)))
+            if (Abs(W(i, k)) > Abs(W(p, k)))
                 p = i;
-        if (!(std::fabs(W(p, k)) >= PivotTol)) {
+        if (!(Abs(W(p, k)) >= PivotTol)) {
             Err = 2;
             return;
         }
@@ -65,7 +63,7 @@ void MatInverse(TMatrix A, TMatrix& B, int32_t N, Extended Eps, int32_t& Err) {
             for (int j = 1; j <= N; ++j)
                 SwapExt(B(k, j), B(p, j));
         }
-        const Extended S = 1.0L / W(k, k);
+        const Extended S = 1.0_x / W(k, k);
         for (int j = k + 1; j <= N; ++j)
             W(k, j) = S * W(k, j);
         for (int j = 1; j <= N; ++j)
@@ -83,11 +81,11 @@ void MatInverse(TMatrix A, TMatrix& B, int32_t N, Extended Eps, int32_t& Err) {
         }
     }
 
-    if (!(std::fabs(W(N, N)) >= PivotTol)) {
+    if (!(Abs(W(N, N)) >= PivotTol)) {
         Err = 3;
         return;
     }
-    const Extended S = 1.0L / W(N, N);
+    const Extended S = 1.0_x / W(N, N);
     for (int j = 1; j <= N; ++j)
         B(N, j) = S * B(N, j);
 

@@ -1,7 +1,5 @@
 #include "core/URN.h"
 
-#include <cmath>
-
 void TRN::Init() {
     FMul = 69069;
     FInc = 1;
@@ -24,8 +22,8 @@ Extended TRN::Uniform() {
     const uint32_t Product = static_cast<uint32_t>(FMul) * static_cast<uint32_t>(FSeed);
     FSeed = static_cast<int32_t>(Product + static_cast<uint32_t>(FInc));
     const Extended X = static_cast<Extended>(FSeed);
-    const Extended Shifted = X + 2147483649.0L; // exact: |X| < 2^32
-    return Shifted / 4294967297.0L;
+    const Extended Shifted = X + 2147483649.0_x; // exact: |X| < 2^32
+    return Shifted / 4294967297.0_x;
 }
 
 // Marsaglia's polar method, one deviate per accepted pair; the companion
@@ -35,19 +33,19 @@ Extended TNormalRN::Normal() {
     Extended U, S;
     do {
         // 2U - 1 cancels leading digits: it must stay in Extended.
-        const Extended U2 = 2.0L * Uniform();
-        U = U2 - 1.0L;
-        const Extended V2 = 2.0L * Uniform();
-        const Extended V = V2 - 1.0L;
+        const Extended U2 = 2.0_x * Uniform();
+        U = U2 - 1.0_x;
+        const Extended V2 = 2.0_x * Uniform();
+        const Extended V = V2 - 1.0_x;
         const Extended UU = U * U;
         const Extended VV = V * V;
         S = UU + VV;
-    } while (S >= 1.0L);
+    } while (S >= 1.0_x);
     // 0 < S < 1 here (U = 0 would need a deviate of exactly 0.5), so neither
     // the logarithm nor the square root can fail.
-    const Extended L = std::log(S);
-    const Extended L2 = -2.0L * L;
+    const Extended L = Ln(S);
+    const Extended L2 = -2.0_x * L;
     const Extended Q = L2 / S;
-    const Extended Root = std::sqrt(Q);
+    const Extended Root = Sqrt(Q);
     return U * Root;
 }

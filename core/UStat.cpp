@@ -6,8 +6,6 @@
 #include "core/UMatCalc.h"
 #include "core/UTypeDefMat.h"
 
-#include <cmath>
-
 // X is a fresh deviate; Y = Z t + R X with t = sqrt(1 - R^2) and Z a second
 // deviate, which gives correlation R. At |R| = 1 no second deviate is drawn.
 // Known answer: R = 0 from a fresh generator gives (0.000356591581228988,
@@ -15,15 +13,15 @@
 TXY MakePoint(Extended R, TNormalRN& Gen) {
     TXY P;
     P.X = Gen.Normal();
-    if (std::fabs(R) < 1.0L) {
+    if (Abs(R) < 1.0_x) {
         const Extended RR = R * R;
-        const Extended T2 = 1.0L - RR; // >= 0: RR cannot round above 1
-        const Extended T = std::sqrt(T2);
+        const Extended T2 = 1.0_x - RR; // >= 0: RR cannot round above 1
+        const Extended T = Sqrt(T2);
         const Extended Z = Gen.Normal();
         const Extended ZT = Z * T;
         const Extended RX = R * P.X;
         P.Y = ZT + RX;
-    } else if (R > 0.0L) {
+    } else if (R > 0.0_x) {
         P.Y = P.X;
     } else {
         P.Y = -P.X;
@@ -34,7 +32,7 @@ TXY MakePoint(Extended R, TNormalRN& Gen) {
 // One pass in drawing order, each sum updated in a fixed order.
 // Known answer: the five points of N = 5, R = 0 give Sx = -1.10129874684835.
 TSums Accumulate(std::span<const TXY> Pts) {
-    TSums S{0.0L, 0.0L, 0.0L, 0.0L, 0.0L};
+    TSums S{0.0_x, 0.0_x, 0.0_x, 0.0_x, 0.0_x};
     for (const TXY& P : Pts) {
         S.Sx = S.Sx + P.X;
         S.Sy = S.Sy + P.Y;
@@ -78,11 +76,11 @@ Extended Coefficient(const TSums& S, int32_t N) {
 
 namespace {
 
-constexpr Extended ZeroSnap = 1e-9L;
-constexpr Extended LineBox = 3.0L;
+constexpr Extended ZeroSnap = 1e-9_x;
+constexpr Extended LineBox = 3.0_x;
 
 Extended Snap(Extended V) {
-    return std::fabs(V) < ZeroSnap ? 0.0L : V;
+    return Abs(V) < ZeroSnap ? 0.0_x : V;
 }
 
 } // namespace
@@ -101,7 +99,7 @@ TLine FitLine(const TSums& S, int32_t N) {
     M(2, 2) = static_cast<Extended>(N);
     TMatrix Inv;
     int32_t Err = 0;
-    MatInverse(M, Inv, 2, 1e-12L, Err);
+    MatInverse(M, Inv, 2, 1e-12_x, Err);
     if (Err != 0)
         throw Exception("Calculation of the inverse matrix failed");
 
@@ -123,7 +121,7 @@ namespace {
 void ClipEnd(Extended A, Extended B, Extended X0, Extended& X, Extended& Y) {
     const Extended AX = FMul(A, X0);
     const Extended Yend = FAdd(AX, B);
-    if (std::fabs(Yend) > LineBox) {
+    if (Abs(Yend) > LineBox) {
         Y = Yend > LineBox ? LineBox : -LineBox;
         const Extended Rise = FSub(Y, B);
         X = FDiv(Rise, A);

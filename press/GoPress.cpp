@@ -9,32 +9,17 @@
 
 #include <array>
 #include <cmath>
-#include <cstring>
 #include <span>
 #include <string>
 
 namespace {
 
-// Round to nearest, ties to even, of |V| < 2^62 without a library call: the sum
-// V + 1.5 * 2^63 lies in [2^63, 2^64), where an Extended's unit in the last
-// place is 1, so its one rounding (to nearest even, the mode the program never
-// changes) rounds V to an integer, which the significand then holds offset by
-// 1.5 * 2^63. Round gives the same integer, through nearbyint, at several times
-// the cost; a marker needs two.
-int64_t NearestInt(Extended V) {
-    constexpr Extended Shift = 0x1.8p63L;
-    const Extended Shifted = V + Shift;
-    uint64_t Significand = 0;
-    std::memcpy(&Significand, &Shifted, sizeof Significand);
-    return static_cast<int64_t>(Significand - 0xC000000000000000u);
-}
-
 // Below this, Scale * v +- Xc stays under 2^61 for any 32-bit Scale, Xc and
 // Yc, so neither the overflow checks nor Round's range check can fire, and
 // NearestInt applies. A normal deviate of the generator stays below 10.
-constexpr Extended MarkerReach = 0x1p29L;
+constexpr Extended MarkerReach = 0x1p29_x;
 
-constexpr Extended AxisHalf = 3.5L;
+constexpr Extended AxisHalf = 3.5_x;
 
 // Markers are handed to the canvas this many at a time; a divisor of
 // MarkerStride, so that a progress report follows a whole batch.
@@ -46,7 +31,7 @@ static_assert(MarkerStride % MarkerBatch == 0);
 TMapping TMapping::ForClient(int32_t ClientWidth, int32_t ClientHeight) {
     const int32_t Xc = ClientWidth / 2;
     const int32_t Yc = ClientHeight / 2;
-    return {Xc, Yc, Round32(FDiv(static_cast<Extended>(Yc), 4.0L))};
+    return {Xc, Yc, Round32(FDiv(static_cast<Extended>(Yc), 4.0_x))};
 }
 
 int32_t TMapping::ScreenX(Extended X) const {
@@ -60,7 +45,7 @@ int32_t TMapping::ScreenY(Extended Y) const {
 }
 
 bool TMapping::MarkerCentre(const TXY& P, TPoint& Centre) const {
-    if (!(std::fabs(P.X) < MarkerReach && std::fabs(P.Y) < MarkerReach))
+    if (!(Abs(P.X) < MarkerReach && Abs(P.Y) < MarkerReach))
         return false;
     const Extended ScaledX = static_cast<Extended>(Scale) * P.X;
     const Extended ScaledY = static_cast<Extended>(Scale) * P.Y;
@@ -80,7 +65,7 @@ TPressEnd GOPress(TPressHost& Host, const TPressInput& Input, TNormalRN& Generat
     TSample Pts(N, Input.AvailableMemory);
 
     Extended R = StrToFloat(Input.RText, Input.DecimalSeparator);
-    if (std::fabs(R) > 1.0L)
+    if (Abs(R) > 1.0_x)
         throw Exception("The value of R is not valid.");
 
     // The pen width is left as the last press left it.
@@ -93,10 +78,10 @@ TPressEnd GOPress(TPressHost& Host, const TPressInput& Input, TNormalRN& Generat
 
     Canvas.Pen.Width = 2;
     Canvas.Pen.Color = clBlack;
-    Canvas.MoveTo(Map.ScreenX(-AxisHalf), Map.ScreenY(0.0L));
-    Canvas.LineTo(Map.ScreenX(AxisHalf), Map.ScreenY(0.0L));
-    Canvas.MoveTo(Map.ScreenX(0.0L), Map.ScreenY(-AxisHalf));
-    Canvas.LineTo(Map.ScreenX(0.0L), Map.ScreenY(AxisHalf));
+    Canvas.MoveTo(Map.ScreenX(-AxisHalf), Map.ScreenY(0.0_x));
+    Canvas.LineTo(Map.ScreenX(AxisHalf), Map.ScreenY(0.0_x));
+    Canvas.MoveTo(Map.ScreenX(0.0_x), Map.ScreenY(-AxisHalf));
+    Canvas.LineTo(Map.ScreenX(0.0_x), Map.ScreenY(AxisHalf));
 
     Canvas.Pen.Width = 1;
     Canvas.Brush.Style = TBrushStyle::bsClear;
@@ -134,8 +119,8 @@ TPressEnd GOPress(TPressHost& Host, const TPressInput& Input, TNormalRN& Generat
     Canvas.Brush.Style = TBrushStyle::bsSolid;
     Canvas.Brush.Color = Input.BtnFace;
     const char32_t Separator = Input.DecimalSeparator;
-    Canvas.TextOut(Map.ScreenX(0.0L), 2, std::string(41, ' '));
-    Canvas.TextOut(Map.ScreenX(0.0L), 2, "R = " + FloatToStrF(R, 5, Separator));
+    Canvas.TextOut(Map.ScreenX(0.0_x), 2, std::string(41, ' '));
+    Canvas.TextOut(Map.ScreenX(0.0_x), 2, "R = " + FloatToStrF(R, 5, Separator));
 
     Host.RepaintNow();
 

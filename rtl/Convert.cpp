@@ -2,9 +2,9 @@
 
 #include "rtl/BigUInt.h"
 #include "rtl/Exception.h"
+#include "rtl/Text.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
@@ -42,31 +42,6 @@ int HexDigitValue(char C) {
     if (C >= 'a' && C <= 'f')
         return C - 'a' + 10;
     return -1;
-}
-
-// A separator that is no Unicode scalar value (a surrogate or beyond
-// U+10FFFF) cannot be written in UTF-8; it becomes U+FFFD, as everywhere else
-// text is decoded.
-std::string EncodeUtf8(char32_t C) {
-    if (C > 0x10FFFF || (C >= 0xD800 && C <= 0xDFFF))
-        C = 0xFFFD;
-    std::string Out;
-    if (C < 0x80) {
-        Out += static_cast<char>(C);
-    } else if (C < 0x800) {
-        Out += static_cast<char>(0xC0 | (C >> 6));
-        Out += static_cast<char>(0x80 | (C & 0x3F));
-    } else if (C < 0x10000) {
-        Out += static_cast<char>(0xE0 | (C >> 12));
-        Out += static_cast<char>(0x80 | ((C >> 6) & 0x3F));
-        Out += static_cast<char>(0x80 | (C & 0x3F));
-    } else {
-        Out += static_cast<char>(0xF0 | (C >> 18));
-        Out += static_cast<char>(0x80 | ((C >> 12) & 0x3F));
-        Out += static_cast<char>(0x80 | ((C >> 6) & 0x3F));
-        Out += static_cast<char>(0x80 | (C & 0x3F));
-    }
-    return Out;
 }
 
 std::string UnsignedToDecimal(uint64_t Value) {
@@ -147,7 +122,7 @@ private:
 // Method: exact long division (D x 5^Q) / 1 or D / 5^-Q, taken one binary
 // digit at a time; the digits beyond the significand decide the rounding, the
 // power 2^Q only moves the exponent. Denormals keep fewer digits.
-// Known answer: "0.1" gives 0.1L = 0xC.CCCCCCCCCCCCCCDp-7.
+// Known answer: "0.1" gives 0.1_x = 0xC.CCCCCCCCCCCCCCDp-7.
 Extended NearestExtended(BigUInt D, int64_t Q) {
     BigUInt One(1);
     if (Q >= 0)
@@ -161,7 +136,7 @@ Extended NearestExtended(BigUInt D, int64_t Q) {
     if (Exponent < MinNormalExponent)
         Bits -= MinNormalExponent - Exponent;
     if (Bits < 0) // below 2^-16446, half the smallest denormal
-        return 0.0L;
+        return 0_x;
 
     uint64_t Significand = 0;
     for (int64_t I = 0; I < Bits; ++I)
@@ -178,7 +153,7 @@ Extended NearestExtended(BigUInt D, int64_t Q) {
     }
     if (Exponent > MaxExponent)
         return std::numeric_limits<Extended>::infinity();
-    return std::ldexp(static_cast<Extended>(Significand), static_cast<int>(Exponent - Bits + 1));
+    return Ldexp(static_cast<Extended>(Significand), static_cast<int>(Exponent - Bits + 1));
 }
 
 // floor(M x 2^E2 x 10^T) and whether the rest is at least one half.
@@ -215,57 +190,6 @@ constexpr uint64_t PowerOf10(int N) {
     for (int I = 0; I < N; ++I)
         P *= 10;
     return P;
-}
-
-// Lower-case form of one code point; the Latin, Greek and Cyrillic capitals
-// of the basic blocks and the full-width Latin capitals, everything else as
-// it is.
-char32_t LowerCase(char32_t C) {
-    if ((C >= U'A' && C <= U'Z') || (C >= 0xC0 && C <= 0xDE && C != 0xD7) ||
-        (C >= 0x391 && C <= 0x3A9 && C != 0x3A2) || (C >= 0x410 && C <= 0x42F) ||
-        (C >= 0xFF21 && C <= 0xFF3A))
-        return C + 0x20;
-    if (C >= 0x400 && C <= 0x40F)
-        return C + 0x50;
-    return C;
-}
-
-// Length of the well-formed UTF-8 sequence at S[I] and its code point;
-// 0 when the bytes there are not one.
-size_t DecodeUtf8(std::string_view S, size_t I, char32_t& C) {
-    const auto Lead = static_cast<unsigned char>(S[I]);
-    size_t Length = 0;
-    char32_t Min = 0;
-    if (Lead < 0x80) {
-        C = Lead;
-        return 1;
-    }
-    if (Lead >= 0xC2 && Lead <= 0xDF) {
-        Length = 2;
-        C = Lead & 0x1FU;
-        Min = 0x80;
-    } else if (Lead >= 0xE0 && Lead <= 0xEF) {
-        Length = 3;
-        C = Lead & 0x0FU;
-        Min = 0x800;
-    } else if (Lead >= 0xF0 && Lead <= 0xF4) {
-        Length = 4;
-        C = Lead & 0x07U;
-        Min = 0x10000;
-    } else {
-        return 0;
-    }
-    if (S.size() - I < Length)
-        return 0;
-    for (size_t K = 1; K < Length; ++K) {
-        const auto Byte = static_cast<unsigned char>(S[I + K]);
-        if ((Byte & 0xC0U) != 0x80)
-            return 0;
-        C = (C << 6) | (Byte & 0x3FU);
-    }
-    if (C < Min || C > 0x10FFFF || (C >= 0xD800 && C <= 0xDFFF))
-        return 0;
-    return Length;
 }
 
 } // namespace
@@ -370,7 +294,7 @@ Extended StrToFloat(std::string_view S, char32_t DecimalSeparator) {
     if (I != End)
         RaiseNotAFloat(S);
 
-    const Extended Zero = Negative ? -0.0L : 0.0L;
+    const Extended Zero = Negative ? -0.0_x : 0.0_x;
     if (Digits.IsZero())
         return Zero;
     // value in [10^(Magnitude-1), 10^Magnitude): the largest Extended is
@@ -384,7 +308,7 @@ Extended StrToFloat(std::string_view S, char32_t DecimalSeparator) {
     int64_t Q = 0;
     BigUInt D = Digits.Integer(Exponent10, Q);
     const Extended Value = NearestExtended(std::move(D), Q);
-    if (std::isinf(Value))
+    if (IsInf(Value))
         RaiseNotAFloat(S);
     return Negative ? -Value : Value;
 }
@@ -397,11 +321,11 @@ Extended StrToFloat(std::string_view S, char32_t DecimalSeparator) {
 // Extended nearest 0.999995 (0.99999499999999999998689...) shows as "1" at
 // P = 5, as the general format has always shown it. The power k is estimated
 // from e; when it is one too low, the 19th digit decides the rounding.
-// Known answer: 12344.5 at P = 5 gives "12345", 0.999995L at P = 5 gives "1".
+// Known answer: 12344.5 at P = 5 gives "12345", 0.999995_x at P = 5 gives "1".
 std::string FloatToStrF(Extended Value, int Precision, char32_t DecimalSeparator) {
-    if (std::isnan(Value))
+    if (IsNaN(Value))
         return "NAN";
-    if (std::isinf(Value))
+    if (IsInf(Value))
         return Value < 0 ? "-INF" : "INF";
     if (Value == 0)
         return "0";
@@ -410,8 +334,10 @@ std::string FloatToStrF(Extended Value, int Precision, char32_t DecimalSeparator
     const int P = std::clamp(Precision, 1, MaxDigits);
 
     int BinaryExponent = 0;
-    const Extended Fraction = std::frexp(std::fabs(Value), &BinaryExponent); // in [1/2, 1)
-    const auto M = static_cast<uint64_t>(std::ldexp(Fraction, SignificandBits));
+    // The significand of the fraction in [1/2, 1), read off its x87 image, is
+    // the value's significand normalised (a denormal's too).
+    const Extended Fraction = Frexp(Abs(Value), &BinaryExponent);
+    const uint64_t M = X87Significand(Fraction);
     const int64_t E2 = BinaryExponent - SignificandBits;
 
     // 10^K <= |value| < 10^(K+1). From 2^(B-1) <= |value| < 2^B, K is
@@ -471,7 +397,7 @@ std::string FloatToStrF(Extended Value, int Precision, char32_t DecimalSeparator
     const int64_t E = K + 1; // value = 0.d1 d2 ... x 10^E
 
     std::string Out;
-    if (std::signbit(Value))
+    if (SignBit(Value))
         Out += '-';
     if (E >= -3 && E <= P) {
         if (E > 0) {
@@ -502,38 +428,4 @@ std::string FloatToStrF(Extended Value, int Precision, char32_t DecimalSeparator
         Out += UnsignedToDecimal(static_cast<uint64_t>(Exponent < 0 ? -Exponent : Exponent));
     }
     return Out;
-}
-
-std::string ErrorBoxText(std::string_view Message) {
-    std::string Text(Message);
-    if (!Text.empty() && static_cast<unsigned char>(Text.back()) > '.')
-        Text += '.';
-    return Text;
-}
-
-std::string ApplicationTitle(std::string_view ExecutablePath) {
-    std::string_view Name = ExecutablePath;
-    if (const size_t Slash = Name.rfind('/'); Slash != std::string_view::npos)
-        Name.remove_prefix(Slash + 1);
-    if (const size_t Dot = Name.find('.'); Dot != std::string_view::npos)
-        Name = Name.substr(0, Dot);
-
-    // Bytes that are not well-formed UTF-8 are kept as they are.
-    std::string Title;
-    size_t I = 0;
-    bool First = true;
-    while (I < Name.size()) {
-        char32_t C = 0;
-        const size_t Length = DecodeUtf8(Name, I, C);
-        if (Length == 0 || First) {
-            const size_t Keep = Length == 0 ? 1 : Length;
-            Title.append(Name, I, Keep);
-            I += Keep;
-        } else {
-            Title += EncodeUtf8(LowerCase(C));
-            I += Length;
-        }
-        First = false;
-    }
-    return Title;
 }

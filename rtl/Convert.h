@@ -20,12 +20,3 @@ Extended StrToFloat(std::string_view S, char32_t DecimalSeparator = U'.');
 
 // The general format with Precision significant digits (1..18).
 std::string FloatToStrF(Extended Value, int Precision, char32_t DecimalSeparator = U'.');
-
-// The text of an error box: the message, with a full stop appended when it is
-// not empty and its last character lies above "." in the character code.
-std::string ErrorBoxText(std::string_view Message);
-
-// The application title derived from the executable's path: the file name
-// without directory, cut at the first ".", every character after the first in
-// lower case ("PVorbel" gives "Pvorbel").
-std::string ApplicationTitle(std::string_view ExecutablePath);

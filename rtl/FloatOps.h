@@ -7,64 +7,78 @@
 // Each operation is rounded once, exactly as the plain operator would be; the
 // checks look only at the operands and the rounded result, so they cannot
 // change a value. They are explicit rather than read from the status word
-// because the compiler is free to move arithmetic across a status-word read.
+// because the compiler is free to move arithmetic across a status-word read,
+// and because the software form has none.
 
 #include "rtl/Exception.h"
 #include "rtl/Extended.h"
 
-#include <cmath>
-
 namespace fpcheck {
-
-inline bool Finite(Extended X) {
-    return std::isfinite(X);
-}
 
 // A NaN result from non-NaN operands is an invalid operation; an infinite
 // result from finite operands is an overflow.
-inline Extended Checked(Extended R, Extended A, Extended B) {
-    if (std::isnan(R) && !std::isnan(A) && !std::isnan(B))
+template <typename T> T Checked(T R, T A, T B) {
+    if (IsNaN(R) && !IsNaN(A) && !IsNaN(B))
         RaiseInvalidOp();
-    if (std::isinf(R) && Finite(A) && Finite(B))
+    if (IsInf(R) && IsFinite(A) && IsFinite(B))
         RaiseOverflow();
     return R;
+}
+
+template <typename T> T Add(T A, T B) {
+    return Checked(A + B, A, B);
+}
+template <typename T> T Sub(T A, T B) {
+    return Checked(A - B, A, B);
+}
+template <typename T> T Mul(T A, T B) {
+    return Checked(A * B, A, B);
+}
+
+// 0/0 is invalid, x/0 with x finite and non-zero is a division by zero; an
+// infinite or NaN dividend passes through as the x87 lets it (inf/0 = inf).
+template <typename T> T Div(T A, T B) {
+    if (B == T(0) && IsFinite(A)) {
+        if (A == T(0))
+            RaiseInvalidOp();
+        RaiseZeroDivide();
+    }
+    return Checked(A / B, A, B);
+}
+
+// The square root of a negative number is invalid (-0 is not negative).
+template <typename T> T SquareRoot(T X) {
+    if (X < T(0))
+        RaiseInvalidOp();
+    return Sqrt(X);
+}
+
+// ln of a negative number is invalid, ln 0 a division by zero (as fyl2x).
+template <typename T> T Logarithm(T X) {
+    if (X < T(0))
+        RaiseInvalidOp();
+    if (X == T(0))
+        RaiseZeroDivide();
+    return Ln(X);
 }
 
 } // namespace fpcheck
 
 inline Extended FAdd(Extended A, Extended B) {
-    return fpcheck::Checked(A + B, A, B);
+    return fpcheck::Add(A, B);
 }
 inline Extended FSub(Extended A, Extended B) {
-    return fpcheck::Checked(A - B, A, B);
+    return fpcheck::Sub(A, B);
 }
 inline Extended FMul(Extended A, Extended B) {
-    return fpcheck::Checked(A * B, A, B);
+    return fpcheck::Mul(A, B);
 }
-
-// 0/0 is invalid, x/0 with x finite and non-zero is a division by zero; an
-// infinite or NaN dividend passes through as the x87 lets it (inf/0 = inf).
 inline Extended FDiv(Extended A, Extended B) {
-    if (B == 0.0L && fpcheck::Finite(A)) {
-        if (A == 0.0L)
-            RaiseInvalidOp();
-        RaiseZeroDivide();
-    }
-    return fpcheck::Checked(A / B, A, B);
+    return fpcheck::Div(A, B);
 }
-
-// The square root of a negative number is invalid (-0 is not negative).
 inline Extended FSqrt(Extended X) {
-    if (X < 0.0L)
-        RaiseInvalidOp();
-    return std::sqrt(X);
+    return fpcheck::SquareRoot(X);
 }
-
-// ln of a negative number is invalid, ln 0 a division by zero (as fyl2x).
 inline Extended FLn(Extended X) {
-    if (X < 0.0L)
-        RaiseInvalidOp();
-    if (X == 0.0L)
-        RaiseZeroDivide();
-    return std::log(X);
+    return fpcheck::Logarithm(X);
 }

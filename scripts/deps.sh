@@ -8,6 +8,7 @@ packages=(
   qt6-base-dev qt6-qpa-plugins libgl-dev libxcb1-dev
   libgtest-dev libgmock-dev libbenchmark-dev locales
   clang libclang-rt-14-dev
+  libmpfr-dev g++-aarch64-linux-gnu qemu-user
   fonts-monapo fonts-ipafont-gothic fontconfig
   xvfb xauth x11-utils xdotool openbox imagemagick desktop-file-utils
   dpkg-dev file lintian appstream python3-debian

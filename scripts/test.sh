@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the normal build, the same suite under
-# AddressSanitizer + UndefinedBehaviorSanitizer, and a short run of each fuzzer.
+# AddressSanitizer + UndefinedBehaviorSanitizer, the run-time and core suites
+# with Extended in software (on this machine and cross-built for aarch64 under
+# qemu), and a short run of each fuzzer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -30,6 +32,21 @@ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DPVORBEL_WINDOW=ON -DPVORBEL_TESTS=ON -DPVORBEL_BENCH=OFF -DPVORBEL_SANITIZE=ON -DPVORBEL_FUZZ=OFF
 cmake --build build-asan -j "$jobs"
 run_ctest --test-dir build-asan --output-on-failure -j "$jobs"
+
+# The run-time and core suites once more with the software Extended, which
+# the hardware's long double is then checked against.
+cmake -S . -B build-soft -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPVORBEL_SOFT_EXTENDED=ON \
+  -DPVORBEL_WINDOW=OFF -DPVORBEL_TESTS=ON -DPVORBEL_BENCH=OFF -DPVORBEL_SANITIZE=OFF -DPVORBEL_FUZZ=OFF
+cmake --build build-soft -j "$jobs"
+run_ctest --test-dir build-soft --output-on-failure -j "$jobs"
+
+# And on a processor without the x87 format: aarch64, statically linked, run
+# under qemu-aarch64.
+cmake -S . -B build-aarch64 -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake \
+  -DPVORBEL_WINDOW=OFF -DPVORBEL_TESTS=ON -DPVORBEL_BENCH=OFF -DPVORBEL_SANITIZE=OFF -DPVORBEL_FUZZ=OFF
+cmake --build build-aarch64 -j "$jobs"
+run_ctest --test-dir build-aarch64 --output-on-failure -j "$jobs"
 
 # The compiler too: CXX is read only when a build folder is first configured.
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \

@@ -1,6 +1,6 @@
 #include "window/Forms.h"
 
-#include "rtl/Convert.h"
+#include "rtl/Text.h"
 #include "window/ErrorBox.h"
 #include "window/PixelCopy.h"
 

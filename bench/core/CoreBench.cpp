@@ -13,7 +13,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -76,7 +75,7 @@ void operator delete[](void* P, std::size_t) noexcept {
 namespace {
 
 constexpr int32_t PressN = 1000000;
-constexpr Extended PressR = 0.5L;
+constexpr Extended PressR = 0.5_x;
 
 struct TPressResult {
     TSums S;
@@ -114,23 +113,23 @@ TPressResult FloorPress(int32_t N, Extended R, std::unique_ptr<TXY[]>& Pts) {
         do {
             State = 69069u * State + 1u;
             const Extended Ua =
-                (static_cast<Extended>(static_cast<int32_t>(State)) + 2147483649.0L) /
-                4294967297.0L;
+                (static_cast<Extended>(static_cast<int32_t>(State)) + 2147483649.0_x) /
+                4294967297.0_x;
             State = 69069u * State + 1u;
             const Extended Va =
-                (static_cast<Extended>(static_cast<int32_t>(State)) + 2147483649.0L) /
-                4294967297.0L;
-            U = 2.0L * Ua - 1.0L;
-            const Extended V = 2.0L * Va - 1.0L;
+                (static_cast<Extended>(static_cast<int32_t>(State)) + 2147483649.0_x) /
+                4294967297.0_x;
+            U = 2.0_x * Ua - 1.0_x;
+            const Extended V = 2.0_x * Va - 1.0_x;
             const Extended UU = U * U;
             const Extended VV = V * V;
             S = UU + VV;
-        } while (S >= 1.0L);
-        const Extended L2 = -2.0L * std::log(S);
-        return U * std::sqrt(L2 / S);
+        } while (S >= 1.0_x);
+        const Extended L2 = -2.0_x * Ln(S);
+        return U * Sqrt(L2 / S);
     };
     const Extended RR = R * R;
-    const Extended T = std::sqrt(1.0L - RR);
+    const Extended T = Sqrt(1.0_x - RR);
     for (std::size_t I = 1; I <= Count; ++I) {
         const Extended X = Normal();
         const Extended ZT = Normal() * T;
@@ -139,7 +138,7 @@ TPressResult FloorPress(int32_t N, Extended R, std::unique_ptr<TXY[]>& Pts) {
         Pts[I].Y = ZT + RX;
     }
 
-    Extended Sx = 0.0L, Sy = 0.0L, Sxx = 0.0L, Syy = 0.0L, Sxy = 0.0L;
+    Extended Sx = 0.0_x, Sy = 0.0_x, Sxx = 0.0_x, Syy = 0.0_x, Sxy = 0.0_x;
     for (std::size_t I = 1; I <= Count; ++I) {
         const Extended X = Pts[I].X;
         const Extended Y = Pts[I].Y;
@@ -157,29 +156,29 @@ TPressResult FloorPress(int32_t N, Extended R, std::unique_ptr<TXY[]>& Pts) {
     const Extended p = Sxx - SxSx / n;
     const Extended SySy = Sy * Sy;
     const Extended q = Syy - SySy / n;
-    const Extended d = std::sqrt(q * p);
+    const Extended d = Sqrt(q * p);
     const Extended SxSy = Sx * Sy;
     const Extended c = Sxy - SxSy / n;
     const Extended Rc = c / d;
 
     // Inverse of [[Sxx, Sx], [Sx, n]]: equilibrate, pivot, eliminate.
     Extended W11 = Sxx, W12 = Sx, W21 = Sx, W22 = n;
-    Extended B11 = 0.0L, B12 = 0.0L, B21 = 0.0L, B22 = 0.0L;
-    Extended S1 = 1.0L / (std::fabs(W12) > std::fabs(W11) ? W12 : W11);
+    Extended B11 = 0.0_x, B12 = 0.0_x, B21 = 0.0_x, B22 = 0.0_x;
+    Extended S1 = 1.0_x / (Abs(W12) > Abs(W11) ? W12 : W11);
     W11 = S1 * W11;
     W12 = S1 * W12;
     B11 = S1;
-    Extended S2 = 1.0L / (std::fabs(W22) > std::fabs(W21) ? W22 : W21);
+    Extended S2 = 1.0_x / (Abs(W22) > Abs(W21) ? W22 : W21);
     W21 = S2 * W21;
     W22 = S2 * W22;
     B22 = S2;
-    if (std::fabs(W21) > std::fabs(W11)) {
+    if (Abs(W21) > Abs(W11)) {
         std::swap(W11, W21);
         std::swap(W12, W22);
         std::swap(B11, B21);
         std::swap(B12, B22);
     }
-    const Extended Piv = 1.0L / W11;
+    const Extended Piv = 1.0_x / W11;
     W12 = Piv * W12;
     B11 = Piv * B11;
     B12 = Piv * B12;
@@ -187,41 +186,41 @@ TPressResult FloorPress(int32_t N, Extended R, std::unique_ptr<TXY[]>& Pts) {
     W22 = W22 - M * W12;
     B21 = B21 - M * B11;
     B22 = B22 - M * B12;
-    const Extended Last = 1.0L / W22;
+    const Extended Last = 1.0_x / W22;
     B21 = Last * B21;
     B22 = Last * B22;
     B11 = B11 - W12 * B21;
     B12 = B12 - W12 * B22;
 
     Extended A = B11 * Sxy + B12 * Sy;
-    if (std::fabs(A) < 1e-9L)
-        A = 0.0L;
+    if (Abs(A) < 1e-9_x)
+        A = 0.0_x;
     Extended B = B21 * Sxy + B22 * Sy;
-    if (std::fabs(B) < 1e-9L)
-        B = 0.0L;
+    if (Abs(B) < 1e-9_x)
+        B = 0.0_x;
 
     TSegment G;
-    const Extended Yl = A * -3.0L + B;
-    if (std::fabs(Yl) > 3.0L) {
-        G.Y1 = Yl > 3.0L ? 3.0L : -3.0L;
+    const Extended Yl = A * -3.0_x + B;
+    if (Abs(Yl) > 3.0_x) {
+        G.Y1 = Yl > 3.0_x ? 3.0_x : -3.0_x;
         G.X1 = (G.Y1 - B) / A;
     } else {
-        G.X1 = -3.0L;
+        G.X1 = -3.0_x;
         G.Y1 = Yl;
     }
-    const Extended Yr = A * 3.0L + B;
-    if (std::fabs(Yr) > 3.0L) {
-        G.Y2 = Yr > 3.0L ? 3.0L : -3.0L;
+    const Extended Yr = A * 3.0_x + B;
+    if (Abs(Yr) > 3.0_x) {
+        G.Y2 = Yr > 3.0_x ? 3.0_x : -3.0_x;
         G.X2 = (G.Y2 - B) / A;
     } else {
-        G.X2 = 3.0L;
+        G.X2 = 3.0_x;
         G.Y2 = Yr;
     }
     return {{Sx, Sy, Sxx, Syy, Sxy}, Rc, {A, B}, G};
 }
 
 bool Same(Extended A, Extended B) {
-    return A == B && std::signbit(A) == std::signbit(B);
+    return A == B && SignBit(A) == SignBit(B);
 }
 
 // The floor only counts if it computes exactly what the core computes.

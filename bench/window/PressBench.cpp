@@ -78,29 +78,20 @@ void BM_Press(benchmark::State& State) {
     PerPoint(State, N);
 }
 
-// Round to nearest even by the FPU's own rounding, for |V| < 2^62: the fastest
-// exact way, so that the floor does not carry a library call the press avoids.
-int64_t Nearest(Extended V) {
-    const Extended Shifted = V + 0x1.8p63L;
-    uint64_t Significand = 0;
-    std::memcpy(&Significand, &Shifted, sizeof Significand);
-    return static_cast<int64_t>(Significand - 0xC000000000000000u);
-}
-
 void BM_Floor(benchmark::State& State) {
     const auto N = static_cast<int32_t>(State.range(0));
     const Extended Xc = Width / 2;
     const Extended Yc = Height / 2;
-    const Extended Scale = static_cast<Extended>(Round32(Yc / 4.0L));
+    const Extended Scale = static_cast<Extended>(Round32(Yc / 4.0_x));
     for (auto _ : State) {
         TNormalRN Gen;
         Gen.Init();
         TSample Pts(N, std::nullopt);
         for (int32_t I = 1; I <= N; ++I) {
             TXY& P = Pts[I];
-            P = MakePoint(0.5L, Gen);
-            const int64_t X = Nearest(Scale * P.X + Xc);
-            const int64_t Y = Nearest(Yc - Scale * P.Y);
+            P = MakePoint(0.5_x, Gen);
+            const int64_t X = NearestInt(Scale * P.X + Xc);
+            const int64_t Y = NearestInt(Yc - Scale * P.Y);
             benchmark::DoNotOptimize(X);
             benchmark::DoNotOptimize(Y);
         }
@@ -119,8 +110,8 @@ std::vector<TPoint> Centres(std::size_t Count) {
     Gen.Init();
     std::vector<TPoint> Out(Count);
     for (TPoint& C : Out) {
-        C.X = Round32(112.0L * Gen.Normal() + 640.0L);
-        C.Y = Round32(450.0L - 112.0L * Gen.Normal());
+        C.X = Round32(112.0_x * Gen.Normal() + 640.0_x);
+        C.Y = Round32(450.0_x - 112.0_x * Gen.Normal());
     }
     return Out;
 }
@@ -191,9 +182,7 @@ public:
     TFormHost(TForm1& Form, bool Progress) : F(Form), FProgress(Progress) {}
     void Maximize() override { F.Maximize(); }
     void RepaintNow() override { F.RepaintNow(); }
-    bool MarkersDrawn() override {
-        return !FProgress || F.Progress();
-    }
+    bool MarkersDrawn() override { return !FProgress || F.Progress(); }
     int32_t ClientWidth() const override { return F.ClientWidth(); }
     int32_t ClientHeight() const override { return F.ClientHeight(); }
     TCanvas& Canvas() override { return F.Canvas(); }

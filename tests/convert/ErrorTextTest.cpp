@@ -1,4 +1,4 @@
-#include "rtl/Convert.h"
+#include "rtl/Text.h"
 
 #include <gtest/gtest.h>
 

@@ -39,15 +39,15 @@ TEST_F(CommaLocale, TheCLibraryReallyUsesAComma) {
 }
 
 TEST_F(CommaLocale, ConversionsFollowOnlyTheSeparatorTheyAreGiven) {
-    EXPECT_EQ(StrToFloat("0,5", U','), 0.5L);
-    EXPECT_EQ(StrToFloat("-0,039834", U','), -0.039834L);
-    EXPECT_EQ(FloatToStrF(-0.039834L, 5, U','), "-0,039834");
-    EXPECT_EQ(FloatToStrF(-0.0503804671L, 9, U','), "-0,0503804671");
+    EXPECT_EQ(StrToFloat("0,5", U','), 0.5_x);
+    EXPECT_EQ(StrToFloat("-0,039834", U','), -0.039834_x);
+    EXPECT_EQ(FloatToStrF(-0.039834_x, 5, U','), "-0,039834");
+    EXPECT_EQ(FloatToStrF(-0.0503804671_x, 9, U','), "-0,0503804671");
     EXPECT_THROW(StrToFloat("0.5", U','), Exception);
 
-    EXPECT_EQ(StrToFloat("0.1"), 0.1L);
-    EXPECT_EQ(StrToFloat("-1.28552975E0"), -1.28552975L);
-    EXPECT_EQ(FloatToStrF(0.134812584L, 9), "0.134812584");
+    EXPECT_EQ(StrToFloat("0.1"), 0.1_x);
+    EXPECT_EQ(StrToFloat("-1.28552975E0"), -1.28552975_x);
+    EXPECT_EQ(FloatToStrF(0.134812584_x, 9), "0.134812584");
     EXPECT_THROW(StrToFloat("0,5"), Exception);
     EXPECT_EQ(StrToInt(" 42"), 42);
 }

@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <limits>
 #include <string>
 #include <vector>
@@ -24,7 +23,7 @@ void PrintTo(const FloatCase& C, std::ostream* Os) {
 // The text and the compiler's own rounding of the same digits as a literal.
 #define LITERAL(x)                                                                                 \
     FloatCase {                                                                                    \
-#x, x##L                                                                                   \
+#x, x##_x                                                                                  \
     }
 
 constexpr Extended DenormMin = std::numeric_limits<Extended>::denorm_min();
@@ -34,7 +33,7 @@ constexpr Extended MinNormal = std::numeric_limits<Extended>::min();
 // Exact equality, and the same sign for zeros.
 void ExpectSame(Extended Actual, Extended Expected) {
     EXPECT_EQ(Actual, Expected);
-    EXPECT_EQ(std::signbit(Actual), std::signbit(Expected));
+    EXPECT_EQ(SignBit(Actual), SignBit(Expected));
 }
 
 void ExpectRejected(const std::string& Text, char32_t Separator = U'.') {
@@ -103,36 +102,36 @@ TEST_P(StrToFloatReads, Value) {
 
 INSTANTIATE_TEST_SUITE_P(Forms, StrToFloatReads,
                          testing::ValuesIn(std::vector<FloatCase>{
-                             {"0", 0.0L},
-                             {"-0", -0.0L},
-                             {"1", 1.0L},
-                             {"-1", -1.0L},
-                             {"+2", 2.0L},
-                             {" .5 ", 0.5L},
-                             {"   0.0   ", 0.0L},
-                             {".5", 0.5L},
-                             {"5.", 5.0L},
-                             {"-.25", -0.25L},
+                             {"0", 0.0_x},
+                             {"-0", -0.0_x},
+                             {"1", 1.0_x},
+                             {"-1", -1.0_x},
+                             {"+2", 2.0_x},
+                             {" .5 ", 0.5_x},
+                             {"   0.0   ", 0.0_x},
+                             {".5", 0.5_x},
+                             {"5.", 5.0_x},
+                             {"-.25", -0.25_x},
                              // A separator without any digit counts as 0.
-                             {".", 0.0L},
-                             {"-.", -0.0L},
-                             {"+.E", 0.0L},
-                             {".e7", 0.0L},
+                             {".", 0.0_x},
+                             {"-.", -0.0_x},
+                             {"+.E", 0.0_x},
+                             {".e7", 0.0_x},
                              // An exponent without digits counts as 0.
-                             {"1E", 1.0L},
-                             {"1e+", 1.0L},
-                             {"1E-", 1.0L},
-                             {"2.5e-1", 0.25L},
-                             {"2.5E+1", 25.0L},
-                             {"000123.4500e0002", 12345.0L},
-                             {"0.00000000000000000000000000125e27", 1.25L},
-                             {"0e99999999999999999999999", 0.0L},
-                             {"1e-99999999999999999999999", 0.0L},
-                             {"-1e-99999999999999999999999", -0.0L},
-                             {"1e-5000", 0.0L},
-                             {"1.8e-4951", 0.0L}, // below half the smallest denormal
+                             {"1E", 1.0_x},
+                             {"1e+", 1.0_x},
+                             {"1E-", 1.0_x},
+                             {"2.5e-1", 0.25_x},
+                             {"2.5E+1", 25.0_x},
+                             {"000123.4500e0002", 12345.0_x},
+                             {"0.00000000000000000000000000125e27", 1.25_x},
+                             {"0e99999999999999999999999", 0.0_x},
+                             {"1e-99999999999999999999999", 0.0_x},
+                             {"-1e-99999999999999999999999", -0.0_x},
+                             {"1e-5000", 0.0_x},
+                             {"1.8e-4951", 0.0_x}, // below half the smallest denormal
                              {"1.83e-4951", DenormMin},
-                             {"  -0.039834  ", -0.039834L},
+                             {"  -0.039834  ", -0.039834_x},
                          }));
 
 class StrToFloatRejects : public testing::TestWithParam<std::string> {};
@@ -172,7 +171,7 @@ TEST(StrToFloat, ValuesAtTheTopOfTheRange) {
     ExpectSame(StrToFloat(DecrementedInteger(AboveMax) + ".999999999999999999999"), Max);
     ExpectSame(StrToFloat("-" + DecrementedInteger(AboveMax)), -Max);
     // Halfway below the largest: its significand is odd, so the tie goes down.
-    ExpectSame(StrToFloat(HalfwayDecimal(0xFFFFFFFFFFFFFFFE, 16320)), std::nextafter(Max, 0.0L));
+    ExpectSame(StrToFloat(HalfwayDecimal(0xFFFFFFFFFFFFFFFE, 16320)), NextAfter(Max, 0.0_x));
 }
 
 // The texts are long; each is made only when its test runs.
@@ -223,20 +222,20 @@ TEST_P(StrToFloatTies, GoToEvenUnlessADigitFurtherOnSaysOtherwise) {
 INSTANTIATE_TEST_SUITE_P(
     Halfway, StrToFloatTies,
     testing::ValuesIn(std::vector<TieCase>{
-        {"TwoTo64PlusOne", TwoTo64PlusOne, 18446744073709551616.0L},
+        {"TwoTo64PlusOne", TwoTo64PlusOne, 18446744073709551616.0_x},
         {"TwoTo64PlusOneAndZeros", [] { return TwoTo64PlusOne() + "." + ManyZeros; },
-         18446744073709551616.0L},
+         18446744073709551616.0_x},
         {"TwoTo64PlusOneAndFarDigit", [] { return TwoTo64PlusOne() + "." + ManyZeros + "1"; },
-         18446744073709551618.0L},
-        {"TwoTo64PlusThree", TwoTo64PlusThree, 18446744073709551620.0L},
+         18446744073709551618.0_x},
+        {"TwoTo64PlusThree", TwoTo64PlusThree, 18446744073709551620.0_x},
         {"TwoTo64PlusThreeJustBelow",
          [] { return DecrementedInteger(TwoTo64PlusThree()) + ".9999999999999"; },
-         18446744073709551618.0L},
+         18446744073709551618.0_x},
         {"TwoTo64PlusThreeScaled", [] { return TwoTo64PlusThree() + ManyZeros + "e-20000"; },
-         18446744073709551620.0L},
-        {"HalfDenormal", HalfDenormal, 0.0L},
+         18446744073709551620.0_x},
+        {"HalfDenormal", HalfDenormal, 0.0_x},
         {"HalfDenormalAndMore", [] { return HalfDenormal() + "1"; }, DenormMin},
-        {"HalfDenormalTruncated", [] { return WithoutLastDigit(HalfDenormal()); }, 0.0L},
+        {"HalfDenormalTruncated", [] { return WithoutLastDigit(HalfDenormal()); }, 0.0_x},
         {"OneAndAHalfDenormals", OneAndAHalfDenormals, 2 * DenormMin},
         {"OneAndAHalfDenormalsTruncated", [] { return WithoutLastDigit(OneAndAHalfDenormals()); },
          DenormMin},
@@ -256,18 +255,19 @@ TEST(StrToFloat, MillionCharacterTexts) {
     const std::string Ones(1000000, '1');
     ExpectRejected(Ones);
     ExpectRejected(Ones + " x");
-    ExpectSame(StrToFloat("0." + std::string(1000000, '0') + "1"), 0.0L);
-    ExpectSame(StrToFloat("0." + std::string(1000000, '3')), 1.0L / 3.0L);
-    ExpectSame(StrToFloat("1" + std::string(1000000, '0') + "e-1000000"), 1.0L);
-    ExpectSame(StrToFloat(std::string(1000000, ' ') + "-5" + std::string(1000000, ' ')), -5.0L);
-    ExpectSame(StrToFloat("." + std::string(1000000, '0') + "e" + std::string(1000000, '9')), 0.0L);
+    ExpectSame(StrToFloat("0." + std::string(1000000, '0') + "1"), 0.0_x);
+    ExpectSame(StrToFloat("0." + std::string(1000000, '3')), 1.0_x / 3.0_x);
+    ExpectSame(StrToFloat("1" + std::string(1000000, '0') + "e-1000000"), 1.0_x);
+    ExpectSame(StrToFloat(std::string(1000000, ' ') + "-5" + std::string(1000000, ' ')), -5.0_x);
+    ExpectSame(StrToFloat("." + std::string(1000000, '0') + "e" + std::string(1000000, '9')),
+               0.0_x);
 }
 
 TEST(StrToFloat, OtherSeparators) {
-    ExpectSame(StrToFloat("0,5", U','), 0.5L);
-    ExpectSame(StrToFloat(" -,25e1 ", U','), -2.5L);
-    ExpectSame(StrToFloat("12", U','), 12.0L);
-    ExpectSame(StrToFloat(",", U','), 0.0L);
+    ExpectSame(StrToFloat("0,5", U','), 0.5_x);
+    ExpectSame(StrToFloat(" -,25e1 ", U','), -2.5_x);
+    ExpectSame(StrToFloat("12", U','), 12.0_x);
+    ExpectSame(StrToFloat(",", U','), 0.0_x);
     ExpectRejected("0.5", U',');
     ExpectRejected("1.000,5", U',');
     ExpectRejected("1,000,5", U',');
@@ -275,7 +275,7 @@ TEST(StrToFloat, OtherSeparators) {
     ExpectSame(StrToFloat("0\xd9\xab"
                           "5",
                           U'\u066B'),
-               0.5L);
+               0.5_x);
     ExpectRejected("0\xd9"
                    "5",
                    U'\u066B');

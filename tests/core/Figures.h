@@ -2,13 +2,14 @@
 
 // Checking Extended results against figures printed in decimal.
 
+#include "rtl/Convert.h"
 #include "rtl/Exception.h"
 #include "rtl/Extended.h"
+#include "tests/rtl/LongDouble.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 
 namespace figures {
@@ -30,7 +31,7 @@ inline int SignificantDigits(const std::string& Text) {
 
 inline std::string Format(Extended X, int Digits) {
     char Buffer[64];
-    std::snprintf(Buffer, sizeof Buffer, "%#.*Lg", Digits, X);
+    std::snprintf(Buffer, sizeof Buffer, "%#.*Lg", Digits, ToLongDouble(X));
     return Buffer;
 }
 
@@ -44,7 +45,7 @@ inline testing::AssertionResult Matches(Extended Actual, const std::string& Expe
             return testing::AssertionSuccess();
         return testing::AssertionFailure() << Text << " is not " << Expected;
     }
-    const Extended Value = std::strtold(Expected.c_str(), nullptr);
+    const Extended Value = StrToFloat(Expected);
     if (Actual == Value)
         return testing::AssertionSuccess();
     return testing::AssertionFailure() << Format(Actual, 21) << " is not exactly " << Expected;

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <optional>
@@ -55,60 +54,60 @@ TEST_P(MatInverseTest, CodeAndResult) {
 // A permutation with powers of two: its inverse is exact, and finding it
 // exchanges rows in every column.
 InverseCase ReversedPowersOfTwo() {
-    Rows A(MatDim, std::vector<Extended>(MatDim, 0.0L));
+    Rows A(MatDim, std::vector<Extended>(MatDim, 0.0_x));
     Rows B = A;
     for (std::size_t I = 0; I < MatDim; ++I) {
         const std::size_t J = MatDim - 1 - I;
-        A[I][J] = std::ldexp(1.0L, static_cast<int>(I) - 4);
-        B[J][I] = std::ldexp(1.0L, 4 - static_cast<int>(I));
+        A[I][J] = Ldexp(1.0_x, static_cast<int>(I) - 4);
+        B[J][I] = Ldexp(1.0_x, 4 - static_cast<int>(I));
     }
-    return {"OrderTenReversedPowersOfTwo", A, 1e-12L, 0, B};
+    return {"OrderTenReversedPowersOfTwo", A, 1e-12_x, 0, B};
 }
 
 const InverseCase InverseCases[] = {
-    {"OrderOne", {{4}}, 1e-12L, 0, Rows{{0.25L}}},
+    {"OrderOne", {{4}}, 1e-12_x, 0, Rows{{0.25_x}}},
     {"TwoByTwo",
      {{2, 1}, {1, 3}},
-     1e-12L,
+     1e-12_x,
      0,
-     Rows{{0.600000000000000000022L, -0.200000000000000000016L},
-          {-0.200000000000000000016L, 0.400000000000000000033L}}},
-    {"ZeroDiagonalExchangesRows", {{0, 1}, {1, 0}}, 1e-12L, 0, Rows{{0, 1}, {1, 0}}},
+     Rows{{0.600000000000000000022_x, -0.200000000000000000016_x},
+          {-0.200000000000000000016_x, 0.400000000000000000033_x}}},
+    {"ZeroDiagonalExchangesRows", {{0, 1}, {1, 0}}, 1e-12_x, 0, Rows{{0, 1}, {1, 0}}},
     // Only B[1, 1] is printed for comparison; the rest is the same rounding
     // path pinned so that any change of operation order shows.
     {"ThreeByThree",
      {{1, 2, 3}, {0, 1, 4}, {5, 6, 0}},
-     1e-12L,
+     1e-12_x,
      0,
-     Rows{{-23.9999999999999999323L, 17.9999999999999999497L, 4.99999999999999998612L},
-          {19.9999999999999999445L, -14.9999999999999999584L, -3.99999999999999998872L},
-          {-4.99999999999999998612L, 3.99999999999999998959L, 0.999999999999999997181L}}},
+     Rows{{-23.9999999999999999323_x, 17.9999999999999999497_x, 4.99999999999999998612_x},
+          {19.9999999999999999445_x, -14.9999999999999999584_x, -3.99999999999999998872_x},
+          {-4.99999999999999998612_x, 3.99999999999999998959_x, 0.999999999999999997181_x}}},
     // Row 1 scales to 1 - 2^-64 in column 1, row 2 to exactly 1, so row 2 is
     // the pivot. Pivoting on row 1 instead would give
     // [[0.100000000000000000008, -0.300000000000000000011],
     //  [-0.300000000000000000011, 1.10000000000000000002]].
     {"PivotExchangeDecidedByRounding",
      {{55, 15}, {15, 5}},
-     1e-12L,
+     1e-12_x,
      0,
-     Rows{{0.0999999999999999999946L, -0.299999999999999999984L},
-          {-0.299999999999999999984L, 1.09999999999999999991L}}},
-    {"NoPivotForColumnTwo", {{1, 1, 0}, {1, 1, 0}, {0, 0, 1}}, 1e-12L, 2, std::nullopt},
-    {"SmallPivotAfterScaling", {{1e-11L, 1}, {0, 1}}, 1e-12L, 2, std::nullopt},
+     Rows{{0.0999999999999999999946_x, -0.299999999999999999984_x},
+          {-0.299999999999999999984_x, 1.09999999999999999991_x}}},
+    {"NoPivotForColumnTwo", {{1, 1, 0}, {1, 1, 0}, {0, 0, 1}}, 1e-12_x, 2, std::nullopt},
+    {"SmallPivotAfterScaling", {{1e-11_x, 1}, {0, 1}}, 1e-12_x, 2, std::nullopt},
     // The tie in column 1 keeps row 1; taking row 2 would leave
     // [[0, 0.5], [0.5, -0.25]].
-    {"ProportionalRows", {{1, 2}, {2, 4}}, 1e-12L, 3, Rows{{1, 0}, {-0.5L, 0.25L}}},
-    {"ZeroRow", {{0, 0}, {1, 1}}, 1e-12L, 1, Rows{{0, 0}, {0, 0}}},
+    {"ProportionalRows", {{1, 2}, {2, 4}}, 1e-12_x, 3, Rows{{1, 0}, {-0.5_x, 0.25_x}}},
+    {"ZeroRow", {{0, 0}, {1, 1}}, 1e-12_x, 1, Rows{{0, 0}, {0, 0}}},
     // Only the scale factors of the rows before the failing one are left.
-    {"ZeroSecondRowKeepsFirstScale", {{2, 0}, {0, 0}}, 1e-12L, 1, Rows{{0.5L, 0}, {0, 0}}},
-    {"SmallRowAboveEps", {{1e-11L, 0}, {0, 1}}, 1e-12L, 0, Rows{{1e11L, 0}, {0, 1}}},
-    {"RowMaximumEqualToEps", {{1e-12L, 0}, {0, 1}}, 1e-12L, 1, Rows{{0, 0}, {0, 0}}},
+    {"ZeroSecondRowKeepsFirstScale", {{2, 0}, {0, 0}}, 1e-12_x, 1, Rows{{0.5_x, 0}, {0, 0}}},
+    {"SmallRowAboveEps", {{1e-11_x, 0}, {0, 1}}, 1e-12_x, 0, Rows{{1e11_x, 0}, {0, 1}}},
+    {"RowMaximumEqualToEps", {{1e-12_x, 0}, {0, 1}}, 1e-12_x, 1, Rows{{0, 0}, {0, 0}}},
     // A negative Eps lets every row through except one that is all zeros,
     // which would otherwise divide by zero.
-    {"ZeroRowWithNegativeEps", {{1, 0}, {0, 0}}, -1.0L, 1, Rows{{1, 0}, {0, 0}}},
+    {"ZeroRowWithNegativeEps", {{1, 0}, {0, 0}}, -1.0_x, 1, Rows{{1, 0}, {0, 0}}},
     {"NaNRowGivesUp",
      {{std::numeric_limits<Extended>::quiet_NaN(), 0}, {0, 1}},
-     1e-12L,
+     1e-12_x,
      1,
      std::nullopt},
     ReversedPowersOfTwo(),
@@ -120,7 +119,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, MatInverseTest, testing::ValuesIn(InverseCases),
 // Only the leading N x N blocks take part: the rest of A is never read and the
 // rest of B never written.
 TEST(MatInverseBlockTest, OutsideTheBlockIsUntouched) {
-    constexpr Extended Sentinel = 7.0L;
+    constexpr Extended Sentinel = 7.0_x;
     TMatrix A;
     TMatrix B;
     for (int I = 1; I <= MatDim; ++I)
@@ -133,10 +132,10 @@ TEST(MatInverseBlockTest, OutsideTheBlockIsUntouched) {
     A(2, 1) = 1;
     A(2, 2) = 3;
     int32_t Err = -99;
-    MatInverse(A, B, 2, 1e-12L, Err);
+    MatInverse(A, B, 2, 1e-12_x, Err);
     ASSERT_EQ(Err, 0);
-    EXPECT_EQ(B(1, 1), 0.600000000000000000022L);
-    EXPECT_EQ(B(2, 2), 0.400000000000000000033L);
+    EXPECT_EQ(B(1, 1), 0.600000000000000000022_x);
+    EXPECT_EQ(B(2, 2), 0.400000000000000000033_x);
     for (int I = 1; I <= MatDim; ++I)
         for (int J = 1; J <= MatDim; ++J)
             if (I > 2 || J > 2) {
@@ -153,10 +152,10 @@ TEST_P(MatInverseOrderTest, OrderOutsideRangeIsRejected) {
     TMatrix B;
     B(1, 1) = 5;
     int32_t Err = 0;
-    MatInverse(A, B, GetParam(), 1e-12L, Err);
+    MatInverse(A, B, GetParam(), 1e-12_x, Err);
     EXPECT_EQ(Err, MatInverseBadOrder);
     EXPECT_NE(Err, 0);
-    EXPECT_EQ(B(1, 1), 5.0L);
+    EXPECT_EQ(B(1, 1), 5.0_x);
 }
 
 INSTANTIATE_TEST_SUITE_P(Orders, MatInverseOrderTest,

@@ -61,13 +61,13 @@ TEST_P(TRNExtremeTest, StaysInsideTheOpenInterval) {
     const Extended U = G.Uniform();
     EXPECT_EQ(G.Seed(), C.Next);
     EXPECT_EQ(U, C.Deviate);
-    EXPECT_GT(U, 0.0L);
-    EXPECT_LT(U, 1.0L);
+    EXPECT_GT(U, 0.0_x);
+    EXPECT_LT(U, 1.0_x);
 }
 
 const ExtremeCase ExtremeCases[] = {
-    {"LowestState", -635610885, -2147483647 - 1, 1.0L / 4294967297.0L},
-    {"HighestState", 876261878, 2147483647, 4294967296.0L / 4294967297.0L},
+    {"LowestState", -635610885, -2147483647 - 1, 1.0_x / 4294967297.0_x},
+    {"HighestState", 876261878, 2147483647, 4294967296.0_x / 4294967297.0_x},
 };
 
 INSTANTIATE_TEST_SUITE_P(Ends, TRNExtremeTest, testing::ValuesIn(ExtremeCases),
@@ -130,5 +130,21 @@ TEST(TNormalRNTest, FirstSixDeviatesAfterInit) {
         EXPECT_EQ(G.Seed(), U.Seed()) << "after " << S.Deviate;
     }
 }
+
+// With a correctly rounded logarithm, the deviates to the last bit, from MPFR
+// (tools/PressMpfr.cpp); the third ends in ...0003 where the hardware's
+// logarithm gives ...0004.
+#if PVORBEL_EXTENDED_IS_SOFT
+TEST(TNormalRNTest, CorrectlyRoundedLogarithmGivesTheseDeviates) {
+    const Extended Expected[] = {
+        3.56591581228987644359e-04_x,  -1.14743487544573278419e+00_x, -1.46398028614707500031e+00_x,
+        -9.70504688048249971417e-01_x, -5.17819935497276763621e-01_x, 1.32600246066175568290e+00_x,
+    };
+    TProbeRN G;
+    G.Init();
+    for (const Extended E : Expected)
+        EXPECT_EQ(G.Normal(), E);
+}
+#endif
 
 } // namespace

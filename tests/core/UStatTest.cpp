@@ -24,7 +24,7 @@ struct TPress {
     TSums Sums{};
 
     TPress(int32_t N, Extended R, TNormalRN& Gen)
-        : Pts(static_cast<std::size_t>(N > 0 ? N : 0) + 1, TXY{0.0L, 0.0L}) {
+        : Pts(static_cast<std::size_t>(N > 0 ? N : 0) + 1, TXY{0.0_x, 0.0_x}) {
         for (std::size_t I = 1; I < Pts.size(); ++I)
             Pts[I] = MakePoint(R, Gen);
         Sums = Accumulate(Sample());
@@ -87,7 +87,7 @@ TEST_P(SampleTest, SumsCoefficientLineAndSegment) {
 const SampleCase SampleCases[] = {
     {"FiveUncorrelated",
      5,
-     0.0L,
+     0.0_x,
      {{"0.000356591581228988", "-1.14743487544573"},
       {"-1.46398028614708", "-0.970504688048250"},
       {"-0.517819935497277", "1.32600246066176"},
@@ -109,7 +109,7 @@ const SampleCase SampleCases[] = {
     // exactly 1 and b (about 2.2e-19 before snapping) exactly 0.
     {"ThreeOnTheDiagonal",
      3,
-     1.0L,
+     1.0_x,
      {{"0.000356591581228988", "0.000356591581228988"},
       {"-1.14743487544573", "-1.14743487544573"},
       {"-1.46398028614708", "-1.46398028614708"}},
@@ -128,7 +128,7 @@ const SampleCase SampleCases[] = {
     // The mirror image: Y = -X with no second deviate, r exactly -1.
     {"ThreeOnTheAntiDiagonal",
      3,
-     -1.0L,
+     -1.0_x,
      {{"0.000356591581228988", "-0.000356591581228988"},
       {"-1.14743487544573", "1.14743487544573"},
       {"-1.46398028614708", "1.46398028614708"}},
@@ -146,7 +146,7 @@ const SampleCase SampleCases[] = {
      "-3"},
     {"HundredAtOneHalf",
      100,
-     0.5L,
+     0.5_x,
      {},
      "14.7301751056327",
      "-1.58039824823149",
@@ -201,28 +201,58 @@ TEST_P(ExactSampleTest, BitForBit) {
     EXPECT_EQ(G.Y2, C.Y2);
 }
 
+// The native form's figures follow the hardware's logarithm. The software
+// form's is correctly rounded, which moves the last bit of some deviates and
+// so of the sums; its figures were computed with MPFR by tools/PressMpfr.cpp
+// (which, given the hardware's logarithm with --hardware-log, prints the
+// native figures below).
+#if PVORBEL_EXTENDED_IS_SOFT
 const ExactCase ExactCases[] = {
     {"FiveUncorrelated",
      5,
-     0.0L,
-     {-1.10129874684834998971L, -0.680604299888883902236L, 3.37630719622498636423L,
-      5.10544562803997286401L, -0.00796932121350264447313L},
-     -0.0398339259861505404365L,
-     -0.0503804670968363587512L,
-     -0.147217649033652862696L,
-     0.00392375225685621355427L,
-     -0.298359050324161938932L},
+     0.0_x,
+     {-1.10129874684834998971_x, -0.680604299888883902290_x, 3.37630719622498636379_x,
+      5.10544562803997286401_x, -0.00796932121350264457477_x},
+     -0.0398339259861505404670_x,
+     -0.0503804670968363587952_x,
+     -0.147217649033652862709_x,
+     0.00392375225685621367624_x,
+     -0.298359050324161939095_x},
     {"HundredAtOneHalf",
      100,
-     0.5L,
-     {14.730175105632726122L, -1.58039824823149445757L, 92.7842375751660209601L,
-      96.8171200017493831791L, 49.8121694836114479905L},
-     0.534369410479115516715L,
-     0.552284553436776907932L,
-     -0.0971564642849139272201L,
-     -1.75401012459524465099L,
-     1.5596971960254167966L},
+     0.5_x,
+     {14.7301751056327261220_x, -1.58039824823149445757_x, 92.7842375751660209532_x,
+      96.8171200017493831791_x, 49.8121694836114479905_x},
+     0.534369410479115516770_x,
+     0.552284553436776907986_x,
+     -0.0971564642849139272201_x,
+     -1.75401012459524465121_x,
+     1.55969719602541679682_x},
 };
+#else
+const ExactCase ExactCases[] = {
+    {"FiveUncorrelated",
+     5,
+     0.0_x,
+     {-1.10129874684834998971_x, -0.680604299888883902236_x, 3.37630719622498636423_x,
+      5.10544562803997286401_x, -0.00796932121350264447313_x},
+     -0.0398339259861505404365_x,
+     -0.0503804670968363587512_x,
+     -0.147217649033652862696_x,
+     0.00392375225685621355427_x,
+     -0.298359050324161938932_x},
+    {"HundredAtOneHalf",
+     100,
+     0.5_x,
+     {14.730175105632726122_x, -1.58039824823149445757_x, 92.7842375751660209601_x,
+      96.8171200017493831791_x, 49.8121694836114479905_x},
+     0.534369410479115516715_x,
+     0.552284553436776907932_x,
+     -0.0971564642849139272201_x,
+     -1.75401012459524465099_x,
+     1.5596971960254167966_x},
+};
+#endif
 
 INSTANTIATE_TEST_SUITE_P(Samples, ExactSampleTest, testing::ValuesIn(ExactCases),
                          [](const testing::TestParamInfo<ExactCase>& I) { return I.param.Name; });
@@ -232,8 +262,8 @@ INSTANTIATE_TEST_SUITE_P(Samples, ExactSampleTest, testing::ValuesIn(ExactCases)
 TEST(MakePointTest, SecondPressContinuesTheStream) {
     TNormalRN Gen;
     Gen.Init();
-    const TPress First(5, 0.0L, Gen);
-    const TPress Second(5, 0.0L, Gen);
+    const TPress First(5, 0.0_x, Gen);
+    const TPress Second(5, 0.0_x, Gen);
 
     TNormalRN Ref;
     Ref.Init();
@@ -262,7 +292,7 @@ TEST_P(FullCorrelationTest, OneDeviatePerPoint) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Signs, FullCorrelationTest, testing::Values(1.0L, -1.0L));
+INSTANTIATE_TEST_SUITE_P(Signs, FullCorrelationTest, testing::Values(1.0_x, -1.0_x));
 
 // Every way of having too few points ends in the invalid operation.
 struct TooFewCase {
@@ -284,13 +314,13 @@ TEST_P(CoefficientTooFewTest, RaisesInvalidOperation) {
 }
 
 const TooFewCase TooFewCases[] = {
-    {"OnePoint", {{0.000356591581228988L, -1.14743487544573L}}, 1},
+    {"OnePoint", {{0.000356591581228988_x, -1.14743487544573_x}}, 1},
     {"NoPoint", {}, 0},
     {"NegativeN", {}, -1},
     // Two points but no spread: 0 / 0 from the arithmetic itself.
-    {"TwoEqualPoints", {{0.75L, -0.5L}, {0.75L, -0.5L}}, 2},
+    {"TwoEqualPoints", {{0.75_x, -0.5_x}, {0.75_x, -0.5_x}}, 2},
     // Sums no sample of N <= 1 could have still raise the same error.
-    {"ImpossibleSumsForNoPoint", {{1.0L, 2.0L}}, 0},
+    {"ImpossibleSumsForNoPoint", {{1.0_x, 2.0_x}}, 0},
 };
 
 INSTANTIATE_TEST_SUITE_P(Errors, CoefficientTooFewTest, testing::ValuesIn(TooFewCases),
@@ -319,11 +349,11 @@ TEST_P(FitLineTest, SnapsSmallCoefficientsToZero) {
 // Sx = 0 and N = 2 make the inverse diag(1 / Sxx, 1/2), exact for Sxx = 2:
 // a = Sxy / 2 and b = Sy / 2.
 const FitCase FitCases[] = {
-    {"SlopeBelowSnapIsZero", {0, 2, 2, 0, 1e-9L}, 2, 0.0L, 1.0L},
-    {"NegativeSlopeBelowSnapIsZero", {0, 2, 2, 0, -1e-9L}, 2, 0.0L, 1.0L},
-    {"SlopeAtSnapIsKept", {0, 2, 2, 0, 2e-9L}, 2, 1e-9L, 1.0L},
-    {"InterceptBelowSnapIsZero", {0, 1.5e-9L, 2, 0, 4}, 2, 2.0L, 0.0L},
-    {"InterceptAtSnapIsKept", {0, -2e-9L, 2, 0, 4}, 2, 2.0L, -1e-9L},
+    {"SlopeBelowSnapIsZero", {0, 2, 2, 0, 1e-9_x}, 2, 0.0_x, 1.0_x},
+    {"NegativeSlopeBelowSnapIsZero", {0, 2, 2, 0, -1e-9_x}, 2, 0.0_x, 1.0_x},
+    {"SlopeAtSnapIsKept", {0, 2, 2, 0, 2e-9_x}, 2, 1e-9_x, 1.0_x},
+    {"InterceptBelowSnapIsZero", {0, 1.5e-9_x, 2, 0, 4}, 2, 2.0_x, 0.0_x},
+    {"InterceptAtSnapIsKept", {0, -2e-9_x, 2, 0, 4}, 2, 2.0_x, -1e-9_x},
 };
 
 INSTANTIATE_TEST_SUITE_P(Snap, FitLineTest, testing::ValuesIn(FitCases),
@@ -331,12 +361,12 @@ INSTANTIATE_TEST_SUITE_P(Snap, FitLineTest, testing::ValuesIn(FitCases),
 
 // |a| = 5e-10 is snapped, so the drawn line is flat at y = b.
 TEST(FitLineTest, SnappedSlopeGivesFlatSegment) {
-    const TLine L = FitLine({0, 2, 2, 0, 1e-9L}, 2);
+    const TLine L = FitLine({0, 2, 2, 0, 1e-9_x}, 2);
     const TSegment G = ClipLine(L.A, L.B);
-    EXPECT_EQ(G.X1, -3.0L);
-    EXPECT_EQ(G.Y1, 1.0L);
-    EXPECT_EQ(G.X2, 3.0L);
-    EXPECT_EQ(G.Y2, 1.0L);
+    EXPECT_EQ(G.X1, -3.0_x);
+    EXPECT_EQ(G.Y1, 1.0_x);
+    EXPECT_EQ(G.X2, 3.0_x);
+    EXPECT_EQ(G.Y2, 1.0_x);
 }
 
 struct FitErrorCase {
@@ -360,10 +390,10 @@ TEST_P(FitLineErrorTest, Raises) {
 const FitErrorCase FitErrorCases[] = {
     // Two points at x = 1: the normal equations are singular.
     {"AllXEqual", {2, 1, 2, 5, 3}, 2, "Calculation of the inverse matrix failed"},
-    {"OnePoint", {0.5L, 3, 0.25L, 9, 1.5L}, 1, "Calculation of the inverse matrix failed"},
+    {"OnePoint", {0.5_x, 3, 0.25_x, 9, 1.5_x}, 1, "Calculation of the inverse matrix failed"},
     {"NoPoint", {0, 0, 0, 0, 0}, 0, "Calculation of the inverse matrix failed"},
     // 1/Sxx = 1e11 times a huge Sxy leaves the Extended range.
-    {"SlopeOverflows", {0, 0, 1e-11L, 0, 1e4930L}, 2, figures::Overflow},
+    {"SlopeOverflows", {0, 0, 1e-11_x, 0, 1e4930_x}, 2, figures::Overflow},
 };
 
 INSTANTIATE_TEST_SUITE_P(Errors, FitLineErrorTest, testing::ValuesIn(FitErrorCases),
@@ -393,11 +423,11 @@ TEST_P(ClipLineTest, EndPoints) {
 }
 
 const ClipCase ClipCases[] = {
-    {"SteepThroughOrigin", 2, 0, {-1.5L, -3, 1.5L, 3}},
-    {"BothEndsThroughTop", 0.1L, 5, {-20, 3, -20, 3}},
-    {"BothEndsThroughBottom", -0.1L, -5, {-20, -3, -20, -3}},
+    {"SteepThroughOrigin", 2, 0, {-1.5_x, -3, 1.5_x, 3}},
+    {"BothEndsThroughTop", 0.1_x, 5, {-20, 3, -20, 3}},
+    {"BothEndsThroughBottom", -0.1_x, -5, {-20, -3, -20, -3}},
     {"FallingThroughTopAndBottom", -2, 1, {-1, 3, 2, -3}},
-    {"FlatInside", 0, 2.5L, {-3, 2.5L, 3, 2.5L}},
+    {"FlatInside", 0, 2.5_x, {-3, 2.5_x, 3, 2.5_x}},
     // Exactly on the edge stays at x = +-3: the comparisons are strict.
     {"FlatOnTopEdge", 0, 3, {-3, 3, 3, 3}},
     {"FlatOnBottomEdge", 0, -3, {-3, -3, 3, -3}},
@@ -427,9 +457,9 @@ TEST_P(ClipLineErrorTest, Raises) {
 const ClipErrorCase ClipErrorCases[] = {
     {"FlatAboveTheBox", 0, 4, figures::ZeroDivide},
     {"FlatBelowTheBox", 0, -4, figures::ZeroDivide},
-    {"HugeSlope", 1e4932L, 0, figures::Overflow},
+    {"HugeSlope", 1e4932_x, 0, figures::Overflow},
     // (3 - 4) / a with a tiny but not zero.
-    {"TinySlopeOutsideTheBox", 1e-4940L, 4, figures::Overflow},
+    {"TinySlopeOutsideTheBox", 1e-4940_x, 4, figures::Overflow},
 };
 
 INSTANTIATE_TEST_SUITE_P(Errors, ClipLineErrorTest, testing::ValuesIn(ClipErrorCases),

@@ -117,7 +117,7 @@ struct Expected {
                Y < G.H - TextHeight - Margin;
     }
     bool NearAxes(int X, int Y, int Margin) const {
-        const int Row = G.ScreenY(0.0L), Col = G.ScreenX(0.0L);
+        const int Row = G.ScreenY(0.0_x), Col = G.ScreenX(0.0_x);
         const bool OnX =
             std::abs(Y - Row) <= Margin && X >= AxisLeft - Margin && X <= AxisRight + Margin;
         const bool OnY =
@@ -158,10 +158,10 @@ Expected Compute(int32_t W, int32_t H, int32_t N, Extended R, int Press) {
     const TSegment Seg = ClipLine(L.A, L.B);
     E.LineFrom = {E.G.ScreenX(Seg.X1), E.G.ScreenY(Seg.Y1)};
     E.LineTo = {E.G.ScreenX(Seg.X2), E.G.ScreenY(Seg.Y2)};
-    E.AxisLeft = E.G.ScreenX(-3.5L);
-    E.AxisRight = E.G.ScreenX(3.5L);
-    E.AxisTop = E.G.ScreenY(3.5L);
-    E.AxisBottom = E.G.ScreenY(-3.5L);
+    E.AxisLeft = E.G.ScreenX(-3.5_x);
+    E.AxisRight = E.G.ScreenX(3.5_x);
+    E.AxisTop = E.G.ScreenY(3.5_x);
+    E.AxisBottom = E.G.ScreenY(-3.5_x);
     std::printf("     client %dx%d: Xc=%d Yc=%d Scale=%d; line %s-%s; a=%s b=%s\n", W, H, E.G.Xc,
                 E.G.Yc, E.G.Scale, At(E.LineFrom.X, E.LineFrom.Y).c_str(),
                 At(E.LineTo.X, E.LineTo.Y).c_str(), FloatToStrF(L.A, 9).c_str(),
@@ -278,7 +278,7 @@ void CheckLine(const Client& C, const Expected& E, Report& Rep) {
 
 // The axes are black (pen width 2) from -3.5 to 3.5 data units.
 void CheckAxes(const Client& C, const Expected& E, Report& Rep) {
-    const int Row = E.G.ScreenY(0.0L), Col = E.G.ScreenX(0.0L);
+    const int Row = E.G.ScreenY(0.0_x), Col = E.G.ScreenX(0.0_x);
     for (int K = 1; K <= 7; ++K) {
         const int X = E.AxisLeft + (E.AxisRight - E.AxisLeft) * K / 8;
         if (X != Col && !E.NearLine(X, Row, 3.0) && !AnyIn3x3(C, X, Row, Black))
@@ -311,7 +311,7 @@ void CheckBackground(const Client& C, const Expected& E, Report& Rep) {
     const auto All = [](int, int) { return true; };
     for (const Pixel M : E.Markers)
         Mark(M.X - 4, M.Y - 4, M.X + 3, M.Y + 3, All);
-    const int Row = E.G.ScreenY(0.0L), Col = E.G.ScreenX(0.0L);
+    const int Row = E.G.ScreenY(0.0_x), Col = E.G.ScreenX(0.0_x);
     Mark(E.AxisLeft - 3, Row - 3, E.AxisRight + 3, Row + 3, All);
     Mark(Col - 3, E.AxisTop - 3, Col + 3, E.AxisBottom + 3, All);
     const Pixel P = E.LineFrom, Q = E.LineTo;

@@ -44,7 +44,7 @@ TEST_P(MarkerCentre, IsTheCheckedMapping) {
         EXPECT_EQ(Centre.X, -7);
         EXPECT_EQ(Centre.Y, -7);
     }
-    if (std::isfinite(C.X) && std::isfinite(C.Y)) {
+    if (IsFinite(C.X) && IsFinite(C.Y)) {
         EXPECT_EQ(C.Map.ScreenX(C.X), C.PX);
         EXPECT_EQ(C.Map.ScreenY(C.Y), C.PY);
     }
@@ -54,25 +54,25 @@ constexpr Extended Inf = std::numeric_limits<Extended>::infinity();
 constexpr Extended NaN = std::numeric_limits<Extended>::quiet_NaN();
 
 const TCentreCase CentreCases[] = {
-    {"Origin", {640, 450, 112}, 0.0L, 0.0L, true, 640, 450},
-    {"HalvesToEvenDown", {640, 450, 2}, 0.25L, -0.25L, true, 640, 450},
-    {"HalvesToEvenUp", {640, 450, 2}, 0.75L, -0.75L, true, 642, 452},
-    {"NegativeHalves", {0, 0, 1}, -2.5L, 2.5L, true, -2, -2},
-    {"HalfBelowZeroIsZero", {0, 0, 1}, -0.5L, 0.5L, true, 0, 0},
-    {"JustAboveAHalf", {0, 0, 1}, 0.50000000000000000006L, -1.4999999999999999999L, true, 1, 1},
-    {"DesignedSize", {264, 100, 25}, -3.5L, 3.5L, true, 176, 12},
-    {"LargeTie", {0, 0, 1}, 268435456.5L, -268435457.5L, true, 268435456, 268435458},
+    {"Origin", {640, 450, 112}, 0.0_x, 0.0_x, true, 640, 450},
+    {"HalvesToEvenDown", {640, 450, 2}, 0.25_x, -0.25_x, true, 640, 450},
+    {"HalvesToEvenUp", {640, 450, 2}, 0.75_x, -0.75_x, true, 642, 452},
+    {"NegativeHalves", {0, 0, 1}, -2.5_x, 2.5_x, true, -2, -2},
+    {"HalfBelowZeroIsZero", {0, 0, 1}, -0.5_x, 0.5_x, true, 0, 0},
+    {"JustAboveAHalf", {0, 0, 1}, 0.50000000000000000006_x, -1.4999999999999999999_x, true, 1, 1},
+    {"DesignedSize", {264, 100, 25}, -3.5_x, 3.5_x, true, 176, 12},
+    {"LargeTie", {0, 0, 1}, 268435456.5_x, -268435457.5_x, true, 268435456, 268435458},
     {"WrapsAt32Bits",
      {INT32_MAX, INT32_MIN, INT32_MAX},
-     536870911.0L,
-     -536870911.0L,
+     536870911.0_x,
+     -536870911.0_x,
      true,
      -536870912,
      -536870911},
-    {"BeyondReach", {0, 0, 1}, 536870912.0L, 0.0L, false, 536870912, 0},
-    {"YBeyondReach", {0, 0, 1}, 0.0L, -1e12L, false, 0, -727379968},
-    {"Infinite", {0, 0, 1}, Inf, 0.0L, false, 0, 0},
-    {"NotANumber", {0, 0, 1}, 0.0L, NaN, false, 0, 0},
+    {"BeyondReach", {0, 0, 1}, 536870912.0_x, 0.0_x, false, 536870912, 0},
+    {"YBeyondReach", {0, 0, 1}, 0.0_x, -1e12_x, false, 0, -727379968},
+    {"Infinite", {0, 0, 1}, Inf, 0.0_x, false, 0, 0},
+    {"NotANumber", {0, 0, 1}, 0.0_x, NaN, false, 0, 0},
 };
 
 INSTANTIATE_TEST_SUITE_P(Points, MarkerCentre, ::testing::ValuesIn(CentreCases),
@@ -86,7 +86,7 @@ TEST(MarkerCentreOfASample, IsTheCheckedMappingAtEachSize) {
         TNormalRN Gen;
         Gen.Init();
         for (int I = 0; I < 20000; ++I) {
-            const TXY P = MakePoint(0.7L, Gen);
+            const TXY P = MakePoint(0.7_x, Gen);
             TPoint Centre{};
             ASSERT_TRUE(Map.MarkerCentre(P, Centre));
             ASSERT_EQ(Centre.X, Map.ScreenX(P.X)) << I;

@@ -40,8 +40,8 @@ TEST_P(SampleSize, AllocatesNPlusOneZeroedPointsOrRaises) {
     EXPECT_EQ(Pts.Count(), C.Count);
     EXPECT_EQ(Pts.Points().size(), C.N > 0 ? static_cast<size_t>(C.N) : 0u);
     for (const TXY& P : Pts.Points()) {
-        ASSERT_EQ(P.X, 0.0L);
-        ASSERT_EQ(P.Y, 0.0L);
+        ASSERT_EQ(P.X, 0.0_x);
+        ASSERT_EQ(P.Y, 0.0_x);
     }
 }
 
@@ -63,11 +63,11 @@ INSTANTIATE_TEST_SUITE_P(Sizes, SampleSize, ::testing::ValuesIn(SampleCases),
 
 TEST(Sample, PointsStartAtElementOne) {
     TSample Pts(3, std::nullopt);
-    Pts[1].X = 1.5L;
-    Pts[3].Y = -2.25L;
+    Pts[1].X = 1.5_x;
+    Pts[3].Y = -2.25_x;
     ASSERT_EQ(Pts.Points().size(), 3u);
-    EXPECT_EQ(Pts.Points().front().X, 1.5L);
-    EXPECT_EQ(Pts.Points().back().Y, -2.25L);
+    EXPECT_EQ(Pts.Points().front().X, 1.5_x);
+    EXPECT_EQ(Pts.Points().back().Y, -2.25_x);
 }
 
 } // namespace

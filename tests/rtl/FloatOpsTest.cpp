@@ -4,7 +4,6 @@
 
 #include <ostream>
 
-#include <cmath>
 #include <functional>
 #include <limits>
 #include <string>
@@ -35,7 +34,7 @@ TEST_P(FloatOpsErrorTest, Raises) {
     const ErrorCase& C = GetParam();
     try {
         const Extended R = C.Op();
-        FAIL() << "no error, result " << static_cast<double>(R);
+        FAIL() << "no error, result " << R;
     } catch (const Exception& E) {
         EXPECT_EQ(E.Message(), C.Message);
     }
@@ -46,19 +45,19 @@ const ErrorCase ErrorCases[] = {
     {"AddInfMinusInf", [] { return FAdd(Inf, -Inf); }, InvalidOp},
     {"SubOverflow", [] { return FSub(-Max, Max); }, Overflow},
     {"SubInfMinusInf", [] { return FSub(Inf, Inf); }, InvalidOp},
-    {"MulOverflow", [] { return FMul(Max, 2.0L); }, Overflow},
-    {"MulZeroTimesInf", [] { return FMul(0.0L, Inf); }, InvalidOp},
-    {"DivZeroByZero", [] { return FDiv(0.0L, 0.0L); }, InvalidOp},
-    {"DivZeroByMinusZero", [] { return FDiv(0.0L, -0.0L); }, InvalidOp},
-    {"DivOneByZero", [] { return FDiv(1.0L, 0.0L); }, ZeroDivide},
-    {"DivMinusTinyByZero", [] { return FDiv(-1e-4940L, 0.0L); }, ZeroDivide},
-    {"DivOverflow", [] { return FDiv(Max, 0.5L); }, Overflow},
-    {"DivByTinyOverflow", [] { return FDiv(1.0L, 1e-4940L); }, Overflow},
+    {"MulOverflow", [] { return FMul(Max, 2.0_x); }, Overflow},
+    {"MulZeroTimesInf", [] { return FMul(0.0_x, Inf); }, InvalidOp},
+    {"DivZeroByZero", [] { return FDiv(0.0_x, 0.0_x); }, InvalidOp},
+    {"DivZeroByMinusZero", [] { return FDiv(0.0_x, -0.0_x); }, InvalidOp},
+    {"DivOneByZero", [] { return FDiv(1.0_x, 0.0_x); }, ZeroDivide},
+    {"DivMinusTinyByZero", [] { return FDiv(-1e-4940_x, 0.0_x); }, ZeroDivide},
+    {"DivOverflow", [] { return FDiv(Max, 0.5_x); }, Overflow},
+    {"DivByTinyOverflow", [] { return FDiv(1.0_x, 1e-4940_x); }, Overflow},
     {"DivInfByInf", [] { return FDiv(Inf, -Inf); }, InvalidOp},
-    {"SqrtNegative", [] { return FSqrt(-1e-30L); }, InvalidOp},
+    {"SqrtNegative", [] { return FSqrt(-1e-30_x); }, InvalidOp},
     {"SqrtMinusInf", [] { return FSqrt(-Inf); }, InvalidOp},
-    {"LnNegative", [] { return FLn(-1.0L); }, InvalidOp},
-    {"LnZero", [] { return FLn(0.0L); }, ZeroDivide},
+    {"LnNegative", [] { return FLn(-1.0_x); }, InvalidOp},
+    {"LnZero", [] { return FLn(0.0_x); }, ZeroDivide},
 };
 
 INSTANTIATE_TEST_SUITE_P(Errors, FloatOpsErrorTest, testing::ValuesIn(ErrorCases),
@@ -82,22 +81,22 @@ TEST_P(FloatOpsQuietTest, GivesTheIeeeResult) {
     const QuietCase& C = GetParam();
     const Extended R = C.Op();
     EXPECT_EQ(R, C.Expected);
-    EXPECT_EQ(std::signbit(R), std::signbit(C.Expected));
+    EXPECT_EQ(SignBit(R), SignBit(C.Expected));
 }
 
 const QuietCase QuietCases[] = {
-    {"MulUnderflowsToZero", [] { return FMul(1e-3000L, 1e-3000L); }, 0.0L},
-    {"DivUnderflowsToMinusZero", [] { return FDiv(-1e-4000L, 1e4000L); }, -0.0L},
-    {"DenormalResult", [] { return FDiv(0x1p-16382L, 4.0L); }, 0x1p-16384L},
-    {"InexactDivision", [] { return FDiv(1.0L, 3.0L); }, 0.333333333333333333342L},
-    {"AddToInf", [] { return FAdd(Inf, 1.0L); }, Inf},
-    {"MulInf", [] { return FMul(-Inf, 2.0L); }, -Inf},
-    {"InfDividedByZero", [] { return FDiv(Inf, -0.0L); }, -Inf},
-    {"SqrtMinusZero", [] { return FSqrt(-0.0L); }, -0.0L},
-    {"SqrtFour", [] { return FSqrt(4.0L); }, 2.0L},
-    {"LnOne", [] { return FLn(1.0L); }, 0.0L},
+    {"MulUnderflowsToZero", [] { return FMul(1e-3000_x, 1e-3000_x); }, 0.0_x},
+    {"DivUnderflowsToMinusZero", [] { return FDiv(-1e-4000_x, 1e4000_x); }, -0.0_x},
+    {"DenormalResult", [] { return FDiv(0x1p-16382_x, 4.0_x); }, 0x1p-16384_x},
+    {"InexactDivision", [] { return FDiv(1.0_x, 3.0_x); }, 0.333333333333333333342_x},
+    {"AddToInf", [] { return FAdd(Inf, 1.0_x); }, Inf},
+    {"MulInf", [] { return FMul(-Inf, 2.0_x); }, -Inf},
+    {"InfDividedByZero", [] { return FDiv(Inf, -0.0_x); }, -Inf},
+    {"SqrtMinusZero", [] { return FSqrt(-0.0_x); }, -0.0_x},
+    {"SqrtFour", [] { return FSqrt(4.0_x); }, 2.0_x},
+    {"LnOne", [] { return FLn(1.0_x); }, 0.0_x},
     {"LnInf", [] { return FLn(Inf); }, Inf},
-    {"LargestSumStaysFinite", [] { return FAdd(Max, 1.0L); }, Max},
+    {"LargestSumStaysFinite", [] { return FAdd(Max, 1.0_x); }, Max},
 };
 
 INSTANTIATE_TEST_SUITE_P(Quiet, FloatOpsQuietTest, testing::ValuesIn(QuietCases),
@@ -105,12 +104,12 @@ INSTANTIATE_TEST_SUITE_P(Quiet, FloatOpsQuietTest, testing::ValuesIn(QuietCases)
 
 // A NaN operand propagates without an error, as a quiet NaN does on the x87.
 TEST(FloatOpsTest, QuietNaNPropagates) {
-    EXPECT_TRUE(std::isnan(FAdd(NaN, 1.0L)));
-    EXPECT_TRUE(std::isnan(FMul(NaN, 0.0L)));
-    EXPECT_TRUE(std::isnan(FDiv(NaN, 0.0L)));
-    EXPECT_TRUE(std::isnan(FDiv(1.0L, NaN)));
-    EXPECT_TRUE(std::isnan(FSqrt(NaN)));
-    EXPECT_TRUE(std::isnan(FLn(NaN)));
+    EXPECT_TRUE(IsNaN(FAdd(NaN, 1.0_x)));
+    EXPECT_TRUE(IsNaN(FMul(NaN, 0.0_x)));
+    EXPECT_TRUE(IsNaN(FDiv(NaN, 0.0_x)));
+    EXPECT_TRUE(IsNaN(FDiv(1.0_x, NaN)));
+    EXPECT_TRUE(IsNaN(FSqrt(NaN)));
+    EXPECT_TRUE(IsNaN(FLn(NaN)));
 }
 
 } // namespace

@@ -107,12 +107,12 @@ TEST_P(EnterKey, ClicksAFocusedButtonOnly) {
     case TOutcome::Presses:
         EXPECT_TRUE(F.Form.isVisible());
         EXPECT_GT(CountOf(F.Form.Image(), Red), 0);
-        EXPECT_TRUE(SameStream(*NormalRN, AfterPresses(1, 5, 0.0L)));
+        EXPECT_TRUE(SameStream(*NormalRN, AfterPresses(1, 5, 0.0_x)));
         break;
     case TOutcome::Nothing:
         EXPECT_TRUE(F.Form.isVisible());
         EXPECT_EQ(F.Form.Image(), Before);
-        EXPECT_TRUE(SameStream(*NormalRN, AfterPresses(0, 5, 0.0L)));
+        EXPECT_TRUE(SameStream(*NormalRN, AfterPresses(0, 5, 0.0_x)));
         break;
     }
 }
@@ -137,7 +137,7 @@ TEST(EnterKey, HeldDownClicksOnce) {
         QKeyEvent Press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QString(), Repeat);
         QApplication::sendEvent(F.Form.GOButton, &Press);
     }
-    EXPECT_TRUE(SameStream(*NormalRN, AfterPresses(1, 5, 0.0L)));
+    EXPECT_TRUE(SameStream(*NormalRN, AfterPresses(1, 5, 0.0_x)));
 }
 
 // --- The initial R ---------------------------------------------------------------
@@ -197,14 +197,14 @@ TEST(LongPress, ClicksAndKeysMadeMeanwhileAreDroppedNotReplayed) {
         QApplication::processEvents();
     ASSERT_TRUE(Seen) << "the press let no events through";
     ASSERT_TRUE(F.Shown.empty()) << F.Shown.front();
-    EXPECT_TRUE(SameStream(*NormalRN, AfterPresses(1, LongN, 0.5L))) << "more than one press ran";
+    EXPECT_TRUE(SameStream(*NormalRN, AfterPresses(1, LongN, 0.5_x))) << "more than one press ran";
     EXPECT_EQ(F.Form.NEdit->text(), QString::number(LongN)) << "a key reached the N box";
 
     // The same click once the press is over is a press: the count above
     // would have seen a replayed one.
     PostClick(F.Form.GOButton);
     QApplication::processEvents();
-    EXPECT_TRUE(SameStream(*NormalRN, AfterPresses(2, LongN, 0.5L)));
+    EXPECT_TRUE(SameStream(*NormalRN, AfterPresses(2, LongN, 0.5_x)));
 }
 
 TEST(LongPress, CloseRequestStopsItAndClosesTheWindowAfter) {

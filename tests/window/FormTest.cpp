@@ -1,7 +1,7 @@
 // The real main window on Qt's offscreen platform: layout, lifecycle, the
 // picture it keeps, and every failure reaching its error display.
 
-#include "rtl/Convert.h"
+#include "rtl/Text.h"
 #include "window/Forms.h"
 #include "window/UVorbel.h"
 

@@ -1,0 +1,406 @@
+// The natural logarithm of the software Extended, correctly rounded (to
+// nearest even, 64-bit significand) for every positive finite input,
+// denormals included.
+//
+// Method (Ziv's strategy): a fast evaluation to about 2^-100 relative, and an
+// error bound; when the value minus the bound and the value plus the bound
+// round to the same Extended, that is the correctly rounded logarithm (ln x
+// is never exactly halfway between two Extended values: it is transcendental
+// for x != 1). Otherwise, about once in 2^35, a slow evaluation with 256 and
+// then more bits decides in the same way.
+//
+// Fast evaluation: x = m 2^k, m in [1, 2). Two table factors c1 (11 bits)
+// and c2 (25 bits) bring y = m c1 c2 (halved when m >= 1.4140625) within
+// 2^-16 of 1, exactly, so
+//   ln x = (k + f) ln 2 - ln c1 - ln c2 + ln(1 + r),  r = y - 1, f = 0 or 1,
+// with -ln c1 and -ln c2 from the tables (rtl/SoftLogTable.inc, made with
+// MPFR by tools/MakeLogTable.cpp) and ln(1 + r) = r (1 - r/2 + r^2/3 - ...)
+// to eight terms, in 128-bit fixed point. Near 1 both factors are 1 and the
+// result is r times the series, relative to r however small it is.
+// Slow evaluation: ln x = (k + f) ln 2 + 2 atanh(z), z = (y - 1) / (y + 1)
+// with y = m or m / 2 in [0.707, 1.414], |z| < 0.172, ln 2 = 2 atanh(1/3),
+// the series summed in fixed point with 64-bit words.
+//
+// Known answer: ln(1 + 2^-20) = 0xFFFFF80000555551 x 2^-84, where the
+// hardware's fyl2x gives ...552; the third normal deviate after Init ends in
+// ...0003 with it, not ...0004.
+
+#include "rtl/SoftLog.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+namespace rtl::soft {
+
+__extension__ typedef __int128 I128;
+
+namespace {
+
+struct Fixed128 {
+    uint64_t High, Low; // two's complement
+};
+
+constexpr I128 ToI128(Fixed128 F) {
+    return static_cast<I128>((static_cast<U128>(F.High) << 64) | F.Low);
+}
+
+#include "rtl/SoftLogTable.inc"
+
+// The 256-bit product A x B as two 128-bit halves.
+struct U256 {
+    U128 High, Low;
+};
+
+U256 Multiply(U128 A, U128 B) {
+    const U128 Mask = ~uint64_t{0};
+    const U128 A0 = A & Mask, A1 = A >> 64, B0 = B & Mask, B1 = B >> 64;
+    const U128 P00 = A0 * B0, P01 = A0 * B1, P10 = A1 * B0, P11 = A1 * B1;
+    const U128 Middle = (P00 >> 64) + (P01 & Mask) + (P10 & Mask);
+    return {P11 + (P01 >> 64) + (P10 >> 64) + (Middle >> 64), (Middle << 64) | (P00 & Mask)};
+}
+
+// floor(A x B / 2^Shift) for 0 < Shift < 256, which must fit 128 bits.
+U128 MultiplyShift(U128 A, U128 B, int Shift) {
+    const U256 P = Multiply(A, B);
+    if (Shift >= 128)
+        return P.High >> (Shift - 128);
+    return (P.High << (128 - Shift)) | (P.Low >> Shift);
+}
+
+U128 Magnitude(I128 V) {
+    return V < 0 ? 0 - static_cast<U128>(V) : static_cast<U128>(V);
+}
+
+// A positive value S x 2^(Exponent - 127), S with bit 127 set, as the
+// Extended nearest to it.
+SoftExtended Rounded(bool Negative, int32_t Exponent, U128 S) {
+    return RoundPack(Negative, Exponent + Bias, S);
+}
+
+// The Extended nearest to (S +- Error) x 2^(Exponent - 127) when both ends
+// round alike; false otherwise.
+bool RoundWithin(bool Negative, int32_t Exponent, U128 S, U128 Error, SoftExtended& Out) {
+    // S has bit 127 set and Error is far below it, so neither end leaves
+    // the 128 bits; an end that falls below bit 127 only loses a bit that
+    // the 64-bit rounding does not look at.
+    if (S > ~U128{0} - Error)
+        return false;
+    const U128 Low = S - Error;
+    const U128 High = S + Error;
+    const int Shift = LeadingZeros(Low);
+    const SoftExtended A = Rounded(Negative, Exponent - Shift, Low << Shift);
+    const SoftExtended B = Rounded(Negative, Exponent, High);
+    if (A.SignExponent() != B.SignExponent() || A.Significand() != B.Significand())
+        return false;
+    Out = A;
+    return true;
+}
+
+// Signed fixed-point value V x 2^-Scale as sign, normalised magnitude and
+// exponent.
+bool RoundFixed(I128 V, int Scale, int ErrorBits, SoftExtended& Out) {
+    const bool Negative = V < 0;
+    const U128 M = Magnitude(V);
+    const int Shift = LeadingZeros(M);
+    // The bound is 2^ErrorBits units of 2^-Scale.
+    const int ErrorShift = ErrorBits + Shift;
+    if (ErrorShift >= 100) // too close to zero for this scale: not decided here
+        return false;
+    return RoundWithin(Negative, 127 - Shift - Scale, M << Shift, U128{1} << ErrorShift, Out);
+}
+
+bool FastLn(int32_t K, uint64_t M, SoftExtended& Out) {
+    const int I = static_cast<int>((M >> 55) & 0xFF);
+    const bool Fold = I >= FoldFrom;
+    const int32_t N = K + (Fold ? 1 : 0);
+
+    // y1 = m c1 (/ 2), exactly, in units of 2^-74; r1 = y1 - 1.
+    const U128 Y1 = (static_cast<U128>(M) * C1[I]) << (Fold ? 0 : 1);
+    const I128 R1 = static_cast<I128>(Y1) - (static_cast<I128>(1) << 74);
+    // |r1| < 2^-8: the slot of its top 16 fraction bits, from -256 to 255.
+    const int J = static_cast<int>(R1 >> 58) + 256;
+    // y2 = y1 c2 in units of 2^-98, r2 = y2 - 1, |r2| < 2^-16.
+    const U128 Y2 = Y1 * C2[J];
+    const I128 R2 = static_cast<I128>(Y2) - (static_cast<I128>(1) << 98);
+
+    // The series Q = ln(1 + r2) / r2 = 1 - r2/2 + r2^2/3 - r2^3/4 + ... in
+    // units of 2^-124; terms from r2^8/9 on are below 2^-130.
+    const U128 AbsR2 = Magnitude(R2);
+    const U128 Square = MultiplyShift(AbsR2, AbsR2, 72); // r2^2, 2^-124 units
+    constexpr U128 OneThird = ~U128{0} / 3;
+    const U128 Third = MultiplyShift(Square, OneThird, 128);
+    // The rest, below 2^-48, in 64-bit arithmetic: r2^3 (-1/4 + r2/5 -
+    // r2^2/6 + r2^3/7 - r2^4/8).
+    const auto R79 = static_cast<int64_t>(R2 >> 19); // r2 in units of 2^-79
+    auto Step = [R79](int64_t Sum, int64_t Coefficient) {
+        return Coefficient + static_cast<int64_t>((static_cast<I128>(R79) * Sum) >> 79);
+    };
+    constexpr int64_t Unit = int64_t{1} << 62; // 1/4 in units of 2^-64
+    int64_t Inner = -(Unit / 2);               // -1/8
+    Inner = Step(Inner, static_cast<int64_t>(4 * static_cast<U128>(Unit) / 7));
+    Inner = Step(Inner, -static_cast<int64_t>(4 * static_cast<U128>(Unit) / 6));
+    Inner = Step(Inner, static_cast<int64_t>(4 * static_cast<U128>(Unit) / 5));
+    Inner = Step(Inner, -Unit);
+    const auto Square94 = static_cast<int64_t>(Square >> 30);       // 2^-94 units
+    const I128 Cube112 = (static_cast<I128>(Square94) * R79) >> 61; // 2^-112 units
+    const I128 Rest = (Cube112 * Inner) >> 52;                      // 2^-124 units
+    const I128 Q = (static_cast<I128>(1) << 124) - (static_cast<I128>(R2) << 25) +
+                   static_cast<I128>(Third) + Rest;
+    // |error of Q| < 2^-110: the 64-bit part is good to 2^-64 of r2^3.
+
+    // ln(1 + r2) = r2 Q, the product exact before it is cut.
+    const U256 P = Multiply(AbsR2, static_cast<U128>(Q));
+    const bool Identity = N == 0 && ToI128(T1[I]) == 0 && ToI128(T2[J]) == 0;
+    if (Identity) {
+        // x within 2^-16 of 1: the logarithm is r2 Q itself, relative to
+        // r2; P = |r2| Q x 2^-222.
+        if (R2 == 0) {
+            Out = Zero(false);
+            return true;
+        }
+        const int Lead = P.High != 0 ? LeadingZeros(P.High) : 128 + LeadingZeros(P.Low);
+        const U128 S = Lead == 0 ? P.High
+                                 : (Lead < 128 ? (P.High << Lead) | (P.Low >> (128 - Lead))
+                                               : P.Low << (Lead - 128));
+        // Relative error below 2^-110 (Q's); 2^20 units of S's last bit is
+        // 2^-107.
+        return RoundWithin(R2 < 0, 255 - Lead - 222, S, U128{1} << 20, Out);
+    }
+    const auto AbsLog1p = static_cast<I128>((P.High << 30) | (P.Low >> 98)); // 2^-124 units
+    const I128 Log1p = R2 < 0 ? -AbsLog1p : AbsLog1p;
+    const I128 Tables = ToI128(T1[I]) + ToI128(T2[J]);
+    if (N == 0) {
+        // |ln x| > 2^-17 here (one of the factors is not 1); each table
+        // entry and the series are within 2^-124, so 2^3 units bound the
+        // error.
+        return RoundFixed(Tables + Log1p, 124, 3, Out);
+    }
+    // |ln x| > 0.34: the sum in units of 2^-112, N ln 2 from ln 2 in units
+    // of 2^-127, exact before its last cut.
+    const U128 AbsNLn2 =
+        MultiplyShift(static_cast<U128>(N < 0 ? -N : N), static_cast<U128>(ToI128(Ln2)), 15);
+    const I128 NLn2 = N < 0 ? -static_cast<I128>(AbsNLn2) : static_cast<I128>(AbsNLn2);
+    return RoundFixed(NLn2 + ((Tables + Log1p) >> 12), 112, 3, Out);
+}
+
+// Unsigned fixed-point numbers for the slow evaluation: Words 64-bit words,
+// the first the integer part, least significant last.
+using Words = std::vector<uint64_t>;
+
+void AddTo(Words& A, const Words& B) {
+    unsigned Carry = 0;
+    for (size_t I = A.size(); I-- > 0;) {
+        const U128 S = static_cast<U128>(A[I]) + B[I] + Carry;
+        A[I] = static_cast<uint64_t>(S);
+        Carry = static_cast<unsigned>(S >> 64);
+    }
+}
+
+void SubtractFrom(Words& A, const Words& B) { // A >= B
+    unsigned Borrow = 0;
+    for (size_t I = A.size(); I-- > 0;) {
+        const U128 D = static_cast<U128>(A[I]) - B[I] - Borrow;
+        A[I] = static_cast<uint64_t>(D);
+        Borrow = (D >> 64) != 0 ? 1 : 0;
+    }
+}
+
+bool IsZero(const Words& A) {
+    return std::all_of(A.begin(), A.end(), [](uint64_t W) { return W == 0; });
+}
+
+int CompareWords(const Words& A, const Words& B) {
+    for (size_t I = 0; I < A.size(); ++I)
+        if (A[I] != B[I])
+            return A[I] < B[I] ? -1 : 1;
+    return 0;
+}
+
+// A x B, cut to the same fixed point (the integer parts are small).
+Words MultiplyWords(const Words& A, const Words& B) {
+    const size_t N = A.size();
+    // Schoolbook on the words least significant first: word k of the full
+    // product weighs 2^(64 (k - 2 (N - 1))).
+    std::vector<uint64_t> P(2 * N, 0);
+    for (size_t I = 0; I < N; ++I) {
+        uint64_t Carry = 0;
+        for (size_t J = 0; J < N; ++J) {
+            const U128 T = static_cast<U128>(A[N - 1 - I]) * B[N - 1 - J] + P[I + J] + Carry;
+            P[I + J] = static_cast<uint64_t>(T);
+            Carry = static_cast<uint64_t>(T >> 64);
+        }
+        P[I + N] = Carry;
+    }
+    Words Out(N);
+    for (size_t K = 0; K < N; ++K)
+        Out[K] = P[2 * N - 2 - K];
+    return Out;
+}
+
+Words DivideSmall(Words A, uint64_t D) {
+    U128 Rest = 0;
+    for (uint64_t& W : A) {
+        const U128 T = (Rest << 64) | W;
+        W = static_cast<uint64_t>(T / D);
+        Rest = T % D;
+    }
+    return A;
+}
+
+// Num / Den for 0 <= Num < Den < 2^127, as a fraction.
+Words DivideFraction(U128 Num, U128 Den, size_t N) {
+    Words Q(N, 0);
+    for (size_t I = 1; I < N; ++I)
+        for (int B = 63; B >= 0; --B) {
+            Num <<= 1;
+            if (Num >= Den) {
+                Num -= Den;
+                Q[I] |= uint64_t{1} << B;
+            }
+        }
+    return Q;
+}
+
+// atanh(z) = z + z^3/3 + z^5/5 + ..., for 0 <= z < 1/2; the error is below
+// 2 units of the last word for every term taken.
+Words Atanh(const Words& Z, size_t& Terms) {
+    Words Sum = Z;
+    Words Power = Z;
+    const Words Z2 = MultiplyWords(Z, Z);
+    for (uint64_t K = 3;; K += 2) {
+        Power = MultiplyWords(Power, Z2);
+        const Words Term = DivideSmall(Power, K);
+        if (IsZero(Term))
+            break;
+        AddTo(Sum, Term);
+        ++Terms;
+    }
+    return Sum;
+}
+
+// The value A (non-negative, with the given error in units of its last word)
+// rounded, when both ends round alike.
+bool RoundWords(bool Negative, const Words& A, uint64_t ErrorUnits, SoftExtended& Out) {
+    if (A.size() < 2)
+        return false;
+    Words Error(A.size(), 0);
+    Error[A.size() - 1] = ErrorUnits;
+    Words Low = A;
+    if (CompareWords(Low, Error) <= 0)
+        return false;
+    SubtractFrom(Low, Error);
+    Words High = A;
+    AddTo(High, Error);
+    auto Round = [](const Words& W) {
+        // The leading 128 bits and whether anything below them is set.
+        size_t First = 0;
+        while (W[First] == 0)
+            ++First;
+        const int Lead = std::countl_zero(W[First]);
+        auto WordAt = [&W](size_t I) { return I < W.size() ? W[I] : 0; };
+        const U128 Top = (static_cast<U128>(WordAt(First)) << 64) | WordAt(First + 1);
+        const uint64_t Third = WordAt(First + 2);
+        const U128 S = Lead == 0 ? Top : (Top << Lead) | (Third >> (64 - Lead));
+        bool Sticky = Lead != 0 && (Third << Lead) != 0;
+        if (Lead == 0)
+            Sticky = Third != 0;
+        for (size_t I = First + 3; I < W.size() && !Sticky; ++I)
+            Sticky = W[I] != 0;
+        // Word 0 is 2^0..2^63: its top bit weighs 2^63.
+        const auto Exponent = static_cast<int32_t>(63 - 64 * static_cast<int64_t>(First) - Lead);
+        return Rounded(false, Exponent, S | (Sticky ? 1 : 0));
+    };
+    const SoftExtended A1 = Round(Low);
+    const SoftExtended B1 = Round(High);
+    if (A1.SignExponent() != B1.SignExponent() || A1.Significand() != B1.Significand())
+        return false;
+    Out = Negative ? -A1 : A1;
+    return true;
+}
+
+bool SlowLn(int32_t K, uint64_t M, size_t N, SoftExtended& Out) {
+    // y = m or m / 2 in [0.707, 1.414]: z = (y - 1) / (y + 1) from integers.
+    const bool Fold = static_cast<int>((M >> 55) & 0xFF) >= FoldFrom;
+    const int32_t E = K + (Fold ? 1 : 0);
+    const U128 One = U128{1} << (Fold ? 64 : 63);
+    const bool Below = M < One;
+    const U128 Num = Below ? One - M : M - One;
+    const U128 Den = M + One;
+    size_t Terms = 0;
+    Words Log = Atanh(DivideFraction(Num, Den, N), Terms);
+    AddTo(Log, Log); // 2 atanh(z)
+    // Errors, in units of the last word: each term is good to 3 units, z
+    // to 1, the terms not taken add up to less than 2; generously, then
+    // doubled.
+    uint64_t Error = 2 * 8 * (Terms + 4);
+    bool Negative = Below;
+    if (E != 0) {
+        const Words Third = DivideFraction(1, 3, N);
+        size_t Ln2Terms = 0;
+        Words Ln2Words = Atanh(Third, Ln2Terms);
+        AddTo(Ln2Words, Ln2Words);
+        const uint64_t Ln2Error = 2 * 8 * (Ln2Terms + 4);
+        const auto AbsE = static_cast<uint64_t>(E < 0 ? -static_cast<int64_t>(E) : E);
+        // |E| ln 2 by repeated doubling and adding: exact beyond the error of
+        // ln 2 itself.
+        Words Multiple(N, 0);
+        for (int B = 63; B >= 0; --B) {
+            AddTo(Multiple, Multiple);
+            if (((AbsE >> B) & 1) != 0)
+                AddTo(Multiple, Ln2Words);
+        }
+        Error += AbsE * Ln2Error;
+        // E ln 2 and 2 atanh(z) have the same sign or |E ln 2| is the larger.
+        const bool NegativeE = E < 0;
+        if (NegativeE == Negative) {
+            AddTo(Multiple, Log);
+        } else {
+            SubtractFrom(Multiple, Log);
+        }
+        Log = Multiple;
+        Negative = NegativeE;
+    }
+    return RoundWords(Negative, Log, Error, Out);
+}
+
+} // namespace
+
+SoftExtended Log(SoftExtended X) {
+    const Kind K = X.Classify();
+    // The special values as the C library's logl gives them on the x87.
+    if (K == Kind::Unsupported)
+        return Indefinite();
+    if (K == Kind::NaN)
+        return Quieted(X);
+    if (K == Kind::Zero)
+        return Infinity(true);
+    if (X.Negative())
+        return SoftExtended::FromBits(0x7FFF, 0xC000000000000000);
+    if (K == Kind::Infinity)
+        return X;
+    const Unpacked U = Unpack(X);
+    const int32_t Power = U.Exponent - Bias;
+    if (Power == 0 && U.Significand == IntegerBit)
+        return Zero(false);
+    SoftExtended Out;
+    if (FastLn(Power, U.Significand, Out))
+        return Out;
+    // 256 fraction bits, then about twice as many each time. Beyond 4096 a
+    // logarithm this close to a halfway point is not known to exist; the
+    // last rounding stands.
+    for (size_t Count = 5;; Count = 2 * Count - 1)
+        if (SlowLn(Power, U.Significand, Count, Out) || Count > 64)
+            return Out;
+}
+
+bool SlowLog(SoftExtended X, size_t Count, SoftExtended& Out) {
+    const Unpacked U = Unpack(X);
+    return SlowLn(U.Exponent - Bias, U.Significand, Count, Out);
+}
+
+} // namespace rtl::soft
+
+SoftExtended Ln(SoftExtended X) {
+    return rtl::soft::Log(X);
+}
