@@ -22,3 +22,10 @@ if(PVORBEL_SANITIZE)
     -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
   target_link_options(project_options INTERFACE -fsanitize=address,undefined)
 endif()
+
+# WebAssembly: emscripten turns C++ exceptions off unless asked; the program
+# raises its errors as exceptions.
+if(EMSCRIPTEN)
+  target_compile_options(project_options INTERFACE -fexceptions)
+  target_link_options(project_options INTERFACE -fexceptions)
+endif()

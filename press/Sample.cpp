@@ -2,6 +2,8 @@
 
 #include "rtl/Exception.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 
 void TSample::TFree::operator()(TXY* P) const noexcept {
@@ -18,9 +20,13 @@ TSample::TSample(int32_t N, std::optional<uint64_t> Available) {
     const uint64_t Bytes = FCount * sizeof(TXY);
     if (Available && Bytes > *Available)
         RaiseOutOfMemory();
+    // Where memory is addressed with 32 bits (WebAssembly), no array beyond
+    // them can exist.
+    if (Bytes > SIZE_MAX)
+        RaiseOutOfMemory();
     // calloc hands out fresh zero pages for a large array without touching
     // them; the points are then written once, by the press.
-    FData.reset(static_cast<TXY*>(std::calloc(FCount, sizeof(TXY))));
+    FData.reset(static_cast<TXY*>(std::calloc(static_cast<std::size_t>(FCount), sizeof(TXY))));
     if (!FData)
         RaiseOutOfMemory();
 }
@@ -28,11 +34,11 @@ TSample::TSample(int32_t N, std::optional<uint64_t> Available) {
 std::span<TXY> TSample::Points() {
     if (FCount < 2)
         return {};
-    return {FData.get() + 1, FCount - 1};
+    return {FData.get() + 1, static_cast<std::size_t>(FCount - 1)};
 }
 
 std::span<const TXY> TSample::Points() const {
     if (FCount < 2)
         return {};
-    return {FData.get() + 1, FCount - 1};
+    return {FData.get() + 1, static_cast<std::size_t>(FCount - 1)};
 }

@@ -35,7 +35,9 @@ constexpr TColor BtnFace = 0xF0F0F0;
 constexpr double ProgressInterval = 95.0; // ms
 
 // The page's worker is told of each new picture on the screen's behalf.
+// clang-format off
 EM_JS(void, PVorbelShow, (), { Module.showPicture(); });
+// clang-format on
 
 struct TProgram {
     TPixelImage Picture{TPixelOrder::Xbgr};
