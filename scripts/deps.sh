@@ -12,7 +12,13 @@ packages=(
   fonts-monapo fonts-ipafont-gothic fontconfig
   xvfb xauth x11-utils xdotool openbox imagemagick desktop-file-utils
   dpkg-dev file lintian appstream python3-debian
+  emscripten chromium python3
 )
+# Node.js and npm drive the browser tests; a machine may have them from
+# elsewhere (whose nodejs then conflicts with Debian's npm): only when the
+# commands are missing do they come from Debian.
+if ! command -v node >/dev/null 2>&1; then packages+=(nodejs); fi
+if ! command -v npm >/dev/null 2>&1; then packages+=(npm); fi
 
 missing=()
 for p in "${packages[@]}"; do

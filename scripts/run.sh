@@ -3,8 +3,37 @@
 # runs the program in a virtual one instead, presses GO once with the default
 # input (N = 5, R = 0.0), saves a screenshot as build/screenshot.png and shuts
 # the program and the virtual display down again.
+#
+#   bash scripts/run.sh --web
+#
+# builds the browser edition instead and serves its site on 127.0.0.1 until
+# Ctrl+C, printing the address; without a display it first presses GO once in
+# headless Chromium and saves the page as build-web/screenshot.png.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
+has_display() { [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; }
+
+if [ "${1:-}" = --web ]; then
+    bash scripts/build-web.sh
+    port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+    python3 -m http.server --bind 127.0.0.1 --directory build-web/site "$port" >/dev/null 2>&1 &
+    server=$!
+    trap 'kill "$server" 2>/dev/null' EXIT
+    url="http://127.0.0.1:$port/"
+    for _ in $(seq 50); do
+        python3 -c "import urllib.request; urllib.request.urlopen('$url')" 2>/dev/null && break
+        sleep 0.1
+    done
+    echo "The browser edition is served at $url (Ctrl+C ends it)"
+    if ! has_display; then
+        npm ci --prefix scripts/web --no-audit --no-fund --loglevel=error
+        node scripts/web/shot.mjs "$url" build-web/screenshot.png
+        echo "Screenshot after one GO press in headless Chromium: $(pwd)/build-web/screenshot.png"
+    fi
+    wait "$server"
+    exit 0
+fi
 
 bash scripts/deps.sh
 
@@ -12,7 +41,7 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPVORBEL_WINDOW=
 cmake --build build -j "$(nproc)" --target PVorbel
 program=build/window/PVorbel
 
-if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then
+if has_display; then
     exec "$program"
 fi
 

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: the normal build, the same suite under
-# AddressSanitizer + UndefinedBehaviorSanitizer, the run-time and core suites
-# with Extended in software (on this machine and cross-built for aarch64 under
-# qemu), and a short run of each fuzzer.
+# Builds everything and runs every test: the browser edition's site, the normal
+# build (its suite with the end-to-end tests of the desktop program, the
+# package and the site in Chromium), the same suite under AddressSanitizer +
+# UndefinedBehaviorSanitizer, the run-time, core and press suites with Extended
+# in software (on this machine and cross-built for aarch64 under qemu), and a
+# short run of each fuzzer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -20,16 +22,22 @@ run_ctest() {
   ctest "$@" 2>&1 | tee "$log"
 }
 
+# The browser edition, and the pinned tools that drive Chromium for its test.
+bash scripts/build-web.sh
+npm ci --prefix scripts/web --no-audit --no-fund --loglevel=error
+
 # Every option is given on each configure: a build folder keeps its cache, and
 # a value left there by another command (say PVORBEL_WINDOW=OFF) would
 # otherwise quietly drop tests from the run.
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DPVORBEL_WINDOW=ON -DPVORBEL_TESTS=ON -DPVORBEL_BENCH=ON -DPVORBEL_SANITIZE=OFF -DPVORBEL_FUZZ=OFF
+  -DPVORBEL_WINDOW=ON -DPVORBEL_TESTS=ON -DPVORBEL_BENCH=ON -DPVORBEL_SANITIZE=OFF -DPVORBEL_FUZZ=OFF \
+  -DPVORBEL_WEB_SITE="$PWD/build-web/site"
 cmake --build build -j "$jobs"
 run_ctest --test-dir build --output-on-failure -j "$jobs"
 
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-  -DPVORBEL_WINDOW=ON -DPVORBEL_TESTS=ON -DPVORBEL_BENCH=OFF -DPVORBEL_SANITIZE=ON -DPVORBEL_FUZZ=OFF
+  -DPVORBEL_WINDOW=ON -DPVORBEL_TESTS=ON -DPVORBEL_BENCH=OFF -DPVORBEL_SANITIZE=ON -DPVORBEL_FUZZ=OFF \
+  -DPVORBEL_WEB_SITE=
 cmake --build build-asan -j "$jobs"
 run_ctest --test-dir build-asan --output-on-failure -j "$jobs"
 

@@ -1,0 +1,320 @@
+// The browser edition in Debian's Chromium, driven as its users drive it, its
+// pictures held to the core's numbers by the desktop's own checker.
+//
+//   node --test-reporter=spec tests/web/e2e.mjs SITE CHECKER
+//
+// SITE: the built site (build-web/site); CHECKER: the native e2e_check, which
+// recomputes a press's markers, axes and line for a client size.
+
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join, resolve } from 'node:path';
+import { after, before, describe, test } from 'node:test';
+
+import {
+  canvasPNG,
+  canvasSize,
+  launch,
+  open,
+  pressGO,
+  serve,
+  typeInto,
+  waitIdle,
+} from '../../scripts/web/browser.mjs';
+
+const [site, checker] = process.argv.slice(2).map((p) => resolve(p));
+assert.ok(site && checker, 'usage: e2e.mjs SITE CHECKER');
+
+const Width = 1280;
+const Height = 900;
+const work = mkdtempSync(join(tmpdir(), 'pvorbel-web-'));
+let server;
+let browser;
+
+before(async () => {
+  server = await serve(site);
+  browser = await launch();
+});
+after(async () => {
+  await browser?.close();
+  await server?.close();
+  rmSync(work, { recursive: true, force: true });
+});
+
+let shots = 0;
+// Runs the desktop's checker on the canvas: exit status 0 when the picture is
+// that of the given press, with every press so far made with N and R.
+async function checkPress(page, n, r, press) {
+  const file = join(work, `shot-${++shots}.png`);
+  writeFileSync(file, await canvasPNG(page));
+  const { width, height } = await canvasSize(page);
+  try {
+    execFileSync(checker, ['press', file, '0', '0', String(width), String(height), n, r, String(press)], {
+      stdio: 'pipe',
+    });
+    return true;
+  } catch (error) {
+    if (error.status === 1) return false;
+    throw error;
+  }
+}
+
+async function results(page) {
+  return page.$eval('#results', (e) => e.textContent);
+}
+
+async function dialogShown(page) {
+  return page.evaluate(() => {
+    const box = document.getElementById('error');
+    return box.open
+      ? { caption: box.querySelector('#error-caption').textContent, text: box.querySelector('#error-text').textContent }
+      : null;
+  });
+}
+
+async function closeDialog(page) {
+  await page.keyboard.press('Enter'); // the OK button has the focus
+  await page.waitForFunction(() => !document.getElementById('error').open, { timeout: 5000 });
+}
+
+async function fresh(options = {}) {
+  return open(browser, server.url, { width: Width, height: Height, ...options });
+}
+
+describe('the browser edition', () => {
+  test('opens at the designed size with the designed controls and labels', async () => {
+    const page = await fresh();
+    assert.deepEqual(await canvasSize(page), { width: 529, height: 201 });
+    assert.equal(await page.$eval('#n', (e) => e.value), '5');
+    assert.equal(await page.$eval('#r', (e) => e.value), '0.0');
+    // What assistive technology sees: real buttons and text boxes, by name.
+    const controls = [];
+    const walk = (node) => {
+      if (['button', 'textbox'].includes(node.role)) controls.push(`${node.role} ${node.name}`);
+      (node.children ?? []).forEach(walk);
+    };
+    walk(await page.accessibility.snapshot({ interestingOnly: true }));
+    assert.deepEqual(controls, ['button Exit', 'textbox N =', 'button GO', 'textbox R =']);
+    // Tab order as on the desktop: Exit, N, GO, R.
+    const order = [];
+    await page.focus('#exit');
+    for (let i = 0; i < 4; ++i) {
+      order.push(await page.evaluate(() => document.activeElement.id));
+      await page.keyboard.press('Tab');
+    }
+    assert.deepEqual(order, ['exit', 'n', 'go', 'r']);
+    // "N =" and "R =" are painted on the canvas: ink in their boxes, none between.
+    const ink = await page.$eval('#picture', (canvas) => {
+      const count = (x, y, w, h) =>
+        [...canvas.getContext('2d').getImageData(x, y, w, h).data].filter((v, i) => i % 4 === 0 && v < 128).length;
+      return { n: count(176, 0, 28, 19), r: count(296, 0, 28, 19), between: count(210, 0, 80, 19) };
+    });
+    assert.ok(ink.n > 0 && ink.r > 0 && ink.between === 0, JSON.stringify(ink));
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  });
+
+  test('GO maximizes and draws what the core computes, press after press', async () => {
+    const page = await fresh();
+    await pressGO(page);
+    assert.deepEqual(await canvasSize(page), { width: Width, height: Height });
+    assert.ok(await checkPress(page, '5', '0.0', 1), 'the first press is not what the core computes');
+    assert.equal(await checkPress(page, '5', '0.0', 2), false, 'the checker accepts the wrong press');
+    assert.equal(await results(page), 'R = -0.039834; a = -0.0503804671 b = -0.147217649');
+    await pressGO(page);
+    assert.ok(await checkPress(page, '5', '0.0', 2), 'the second press is not what the core computes');
+    assert.equal(await results(page), 'R = -0.64803; a = -1.28552975 b = 0.134812584');
+
+    // A smaller viewport later leaves what was drawn where it was.
+    const before = await canvasPNG(page);
+    await page.setViewport({ width: 800, height: 600 });
+    assert.deepEqual(await canvasSize(page), { width: Width, height: Height });
+    assert.ok(before.equals(await canvasPNG(page)));
+    await page.close();
+  });
+
+  test('R = 1.5 shows the Pvorbel dialog over the untouched picture', async () => {
+    const page = await fresh();
+    await pressGO(page);
+    const before = await canvasPNG(page);
+    await typeInto(page, '#r', '1.5');
+    await pressGO(page);
+    assert.deepEqual(await dialogShown(page), { caption: 'Pvorbel', text: 'The value of R is not valid.' });
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'error-ok');
+    assert.ok(before.equals(await canvasPNG(page)), 'the rejected press changed the picture');
+    await closeDialog(page);
+    assert.ok(before.equals(await canvasPNG(page)));
+    await page.close();
+  });
+
+  test('every error gives the desktop message, and the next press works', async () => {
+    const page = await fresh();
+    const rows = [
+      ['abc', '0.0', "'abc' は整数ではありません."],
+      ['5 ', '0.0', "'5 ' は整数ではありません."],
+      ['-2', '0.0', '範囲チェックエラー.'],
+      ['2147483647', '0.0', '範囲チェックエラー.'],
+      ['$80000000', '0.0', '範囲チェックエラー.'],
+      ['1000000000', '0.0', 'メモリが足りません.'],
+      ['5', '0.5x', "'0.5x' は浮動小数点数ではありません."],
+      ['5', '<b>1</b>', "'<b>1</b>' は浮動小数点数ではありません."],
+      ['1', '0.0', '不正な浮動小数点数演算命令.'],
+      ['0', '0.0', '不正な浮動小数点数演算命令.'],
+    ];
+    for (const [n, r, message] of rows) {
+      await typeInto(page, '#n', n);
+      await typeInto(page, '#r', r);
+      await pressGO(page);
+      assert.deepEqual(await dialogShown(page), { caption: 'Pvorbel', text: message }, `N = ${n}, R = ${r}`);
+      await closeDialog(page);
+      await typeInto(page, '#n', '5');
+      await typeInto(page, '#r', '0.0');
+      await pressGO(page);
+      assert.equal(await dialogShown(page), null, `the press after N = ${n}, R = ${r}`);
+      assert.match(await results(page), /^R = .*; a = .* b = .*$/);
+    }
+    // A sample the inversion cannot take, reached from the start: 92444
+    // deviates on, two points whose x differ in the fifth digit only.
+    const second = await fresh();
+    await typeInto(second, '#n', '92444');
+    await typeInto(second, '#r', '1');
+    await pressGO(second);
+    await typeInto(second, '#n', '2');
+    await typeInto(second, '#r', '0');
+    await pressGO(second);
+    assert.deepEqual(await dialogShown(second), {
+      caption: 'Pvorbel',
+      text: 'Calculation of the inverse matrix failed.',
+    });
+    await second.close();
+    await page.close();
+  });
+
+  test('Enter or Space on a focused button clicks it; Enter in a box does not', async () => {
+    const page = await fresh();
+    await page.focus('#n');
+    await page.keyboard.press('Enter');
+    assert.deepEqual(await canvasSize(page), { width: 529, height: 201 });
+    await page.focus('#go');
+    await page.keyboard.press('Enter');
+    await waitIdle(page);
+    assert.ok(await checkPress(page, '5', '0.0', 1));
+    await page.focus('#go');
+    await page.keyboard.press('Space');
+    await page.waitForFunction((before) => document.getElementById('results').textContent !== before, {}, await results(page));
+    await waitIdle(page);
+    assert.ok(await checkPress(page, '5', '0.0', 2));
+    await page.close();
+  });
+
+  test('a decimal-comma locale writes and reads R with a comma', async () => {
+    const page = await fresh({ locale: 'de-DE' });
+    assert.equal(await page.$eval('#r', (e) => e.value), '0,0');
+    await pressGO(page);
+    assert.equal(await dialogShown(page), null);
+    assert.ok(await checkPress(page, '5', '0.0', 1));
+    assert.equal(await results(page), 'R = -0,039834; a = -0,0503804671 b = -0,147217649');
+    await typeInto(page, '#r', '0,5');
+    await pressGO(page);
+    assert.equal(await dialogShown(page), null);
+    await typeInto(page, '#r', '0.5');
+    await pressGO(page);
+    assert.deepEqual(await dialogShown(page), { caption: 'Pvorbel', text: "'0.5' は浮動小数点数ではありません." });
+    await closeDialog(page);
+    await page.close();
+
+    // A language change in the browser is heard without a reload.
+    const other = await fresh();
+    await other.evaluate(() => {
+      Object.defineProperty(navigator, 'languages', { get: () => ['de-DE'], configurable: true });
+      window.dispatchEvent(new Event('languagechange'));
+    });
+    await typeInto(other, '#r', '0,5');
+    await pressGO(other);
+    assert.equal(await dialogShown(other), null);
+    assert.match(await results(other), /^R = 0,/);
+    await other.close();
+  });
+
+  test('a long press shows its progress, keeps the page live and takes no second GO', async () => {
+    const N = '3000000';
+    const page = await fresh();
+    await typeInto(page, '#n', N);
+    await typeInto(page, '#r', '0.5');
+    // Note when the page shows a picture, from the page's own thread.
+    await page.evaluate(() => {
+      window.shown_ = [];
+      const put = CanvasRenderingContext2D.prototype.putImageData;
+      CanvasRenderingContext2D.prototype.putImageData = function (...args) {
+        window.shown_.push(performance.now());
+        return put.apply(this, args);
+      };
+    });
+    await page.click('#go');
+    await page.waitForSelector('#client[data-state="pressing"]', { timeout: 5000 });
+    // While it runs: GO is disabled, clicks on it do nothing, and the page
+    // answers at once.
+    assert.equal(await page.$eval('#go', (e) => e.disabled), true);
+    let slowest = 0;
+    for (let i = 0; i < 5; ++i) {
+      const started = Date.now();
+      await page.evaluate(() => document.getElementById('go').click());
+      slowest = Math.max(slowest, Date.now() - started);
+    }
+    assert.ok(slowest < 500, `the page took ${slowest} ms to answer during the press`);
+    await waitIdle(page);
+    // The pictures while the markers are drawn: all but the last, which
+    // follows the sums, r, the line and the texts.
+    const shown = await page.evaluate(() => window.shown_);
+    const gaps = shown.slice(1, -1).map((t, i) => t - shown[i]);
+    console.log(`  ${shown.length} pictures shown; while the markers were drawn at most ` +
+      `${Math.round(Math.max(...gaps))} ms apart`);
+    assert.ok(shown.length >= 4, `only ${shown.length} pictures while the press ran`);
+    // One press ran: the same texts as one press on a fresh start.
+    const once = await fresh();
+    await typeInto(once, '#n', N);
+    await typeInto(once, '#r', '0.5');
+    await pressGO(once);
+    assert.equal(await results(page), await results(once));
+    await once.close();
+    await page.close();
+  });
+
+  test('Exit ends the program, keeps the picture, and Start again starts afresh', async () => {
+    const page = await fresh();
+    await pressGO(page);
+    const before = await canvasPNG(page);
+    await page.click('#exit');
+    const state = await page.evaluate(() => ({
+      disabled: ['exit', 'go', 'n', 'r'].map((id) => document.getElementById(id).disabled),
+      ended: !document.getElementById('ended').hidden,
+      focus: document.activeElement.id,
+    }));
+    assert.deepEqual(state, { disabled: [true, true, true, true], ended: true, focus: 'again' });
+    assert.ok(before.equals(await canvasPNG(page)), 'Exit changed the picture');
+    await page.click('#again');
+    await waitIdle(page);
+    assert.deepEqual(await canvasSize(page), { width: 529, height: 201 });
+    await pressGO(page);
+    assert.ok(await checkPress(page, '5', '0.0', 1), 'Start again did not seed a new generator');
+    await page.close();
+  });
+
+  test('closing the tab during a long press ends it at once', async () => {
+    const page = await fresh();
+    await typeInto(page, '#n', '20000000');
+    await page.click('#go');
+    await page.waitForSelector('#client[data-state="pressing"]');
+    const started = Date.now();
+    await page.close();
+    const took = Date.now() - started;
+    assert.ok(took < 2000, `closing took ${took} ms`);
+    // The browser goes on: another page presses at once.
+    const next = await fresh();
+    await pressGO(next);
+    assert.ok(await checkPress(next, '5', '0.0', 1));
+    await next.close();
+  });
+});
