@@ -138,3 +138,17 @@ TPressEnd GOPress(TPressHost& Host, const TPressInput& Input, TNormalRN& Generat
                        "     b = " + FloatToStrF(Line.B, 9, Separator));
     return TPressEnd::Completed;
 }
+
+TPressResult RunGOPress(TPressHost& Host, const TPressInput& Input, TNormalRN& Generator) {
+    TPressResult Result;
+    try {
+        Result.End = GOPress(Host, Input, Generator);
+    } catch (const Exception& E) {
+        Result.Error = E.Message();
+    } catch (const std::bad_alloc&) {
+        Result.Error = std::string(OutOfMemoryMessage);
+    } catch (const std::exception& E) {
+        Result.Error = E.what();
+    }
+    return Result;
+}

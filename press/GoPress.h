@@ -76,3 +76,13 @@ enum class TPressEnd {
 // Raises Exception (or std::bad_alloc) where a step fails; whatever was drawn
 // by then stays.
 TPressEnd GOPress(TPressHost& Host, const TPressInput& Input, TNormalRN& Generator);
+
+// A press as the front ends run it, for their error box: whatever error ends
+// it early comes back as its message (std::bad_alloc as the out-of-memory
+// message), never as an exception, so that nothing escapes into an event
+// loop.
+struct TPressResult {
+    TPressEnd End = TPressEnd::Completed;
+    std::optional<std::string> Error;
+};
+TPressResult RunGOPress(TPressHost& Host, const TPressInput& Input, TNormalRN& Generator);

@@ -9,7 +9,6 @@
 #include "press/GoPress.h"
 #include "press/PixelCanvas.h"
 #include "press/PixelImage.h"
-#include "rtl/Exception.h"
 #include "rtl/Text.h"
 #include "web/WebText.h"
 
@@ -20,9 +19,7 @@
 #include <unistd.h>
 
 #include <cstdint>
-#include <exception>
 #include <memory>
-#include <new>
 #include <optional>
 #include <string>
 
@@ -118,19 +115,10 @@ EMSCRIPTEN_KEEPALIVE int PVorbelPress(const char* NText, const char* RText, uint
     Input.BtnFace = BtnFace;
     Input.AvailableMemory = AvailableMemory();
     TPageHost Host(Width, Height);
-    std::optional<std::string> Error;
-    try {
-        GOPress(Host, Input, *Program->NormalRN);
-    } catch (const Exception& E) {
-        Error = E.Message();
-    } catch (const std::bad_alloc&) {
-        Error = std::string(OutOfMemoryMessage);
-    } catch (const std::exception& E) {
-        Error = E.what();
-    }
+    const TPressResult Result = RunGOPress(Host, Input, *Program->NormalRN);
     Host.RepaintNow();
-    Program->Error = Error ? ErrorBoxText(*Error) : std::string();
-    return Error ? 1 : 0;
+    Program->Error = Result.Error ? ErrorBoxText(*Result.Error) : std::string();
+    return Result.Error ? 1 : 0;
 }
 
 EMSCRIPTEN_KEEPALIVE const char* PVorbelError() {

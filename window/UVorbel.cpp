@@ -1,14 +1,10 @@
 #include "window/UVorbel.h"
 
-#include "rtl/Exception.h"
 #include "window/SystemMemory.h"
 
 #include <QFont>
 
-#include <exception>
 #include <limits>
-#include <new>
-#include <optional>
 #include <string>
 
 std::unique_ptr<TNormalRN> NormalRN;
@@ -107,24 +103,16 @@ void TForm1::GOButtonClick() {
 void TForm1::RunPress(const TPressInput& Input) {
     // Nothing may escape into the event loop: whatever ends the press early is
     // shown over the picture drawn so far, and the window takes the next press.
-    std::optional<std::string> Error;
+    TPressResult Result;
     {
         const TBusy Busy(*this);
-        try {
-            GOPress(FHost, Input, *NormalRN);
-        } catch (const Exception& E) {
-            Error = E.Message();
-        } catch (const std::bad_alloc&) {
-            Error = std::string(OutOfMemoryMessage);
-        } catch (const std::exception& E) {
-            Error = E.what();
-        }
+        Result = RunGOPress(FHost, Input, *NormalRN);
         RepaintPicture();
     }
     if (CloseRequested()) {
         close();
         return;
     }
-    if (Error)
-        ShowError(*Error);
+    if (Result.Error)
+        ShowError(*Result.Error);
 }

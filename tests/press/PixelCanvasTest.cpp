@@ -3,6 +3,7 @@
 // markers' path (one Ellipse and a batch of Markers) against both.
 
 #include "Fakes.h"
+#include "PixelTools.h"
 
 #include "press/PixelCanvas.h"
 #include "press/PixelImage.h"
@@ -16,23 +17,6 @@
 #include <vector>
 
 namespace {
-
-constexpr TColor Ground = 0xF0F0F0; // the window colour the picture starts in
-
-TPixelImage Blank(int32_t Width, int32_t Height, TRatio Ratio = {}) {
-    TPixelImage Image(TPixelOrder::Xrgb, Ratio);
-    Image.Reset(Width, Height, Ground);
-    return Image;
-}
-
-// How many device pixels have exactly this colour.
-int CountOf(const TPixelImage& Image, TColor Colour) {
-    int Count = 0;
-    for (int64_t Y = 0; Y < Image.DeviceHeight(); ++Y)
-        for (int64_t X = 0; X < Image.DeviceWidth(); ++X)
-            Count += Image.At(X, Y) == Colour;
-    return Count;
-}
 
 bool operator==(const TPixelImage& A, const TPixelImage& B) {
     if (A.DeviceWidth() != B.DeviceWidth() || A.DeviceHeight() != B.DeviceHeight())

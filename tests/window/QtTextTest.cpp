@@ -6,7 +6,7 @@
 #include "press/PixelImage.h"
 #include "window/SystemMemory.h"
 
-#include "Pixels.h"
+#include "tests/press/PixelTools.h"
 
 #include <gtest/gtest.h>
 
@@ -18,26 +18,10 @@
 
 namespace {
 
-constexpr TColor Ground = 0xF0F0F0;
-
-TPixelImage Blank(int32_t Width, int32_t Height, TPixelOrder Order = TPixelOrder::Xrgb) {
-    TPixelImage Image(Order);
-    Image.Reset(Width, Height, Ground);
-    return Image;
-}
-
-int CountOf(const TPixelImage& Image, TColor Colour) {
-    int Count = 0;
-    for (int64_t Y = 0; Y < Image.DeviceHeight(); ++Y)
-        for (int64_t X = 0; X < Image.DeviceWidth(); ++X)
-            Count += Image.At(X, Y) == Colour;
-    return Count;
-}
-
 TEST(QtText, SolidTextFillsItsCellsAndClearTextDoesNot) {
     // In both pixel orders: the window's RGB32 and a browser canvas's RGBA.
     for (const TPixelOrder Order : {TPixelOrder::Xrgb, TPixelOrder::Xbgr}) {
-        TPixelImage Image = Blank(200, 40, Order);
+        TPixelImage Image = Blank(200, 40, {}, Order);
         TQtText Text(QFont(QStringLiteral("Monapo")));
         TPixelCanvas Canvas(Image, Text);
         Canvas.Font.Height = 22;
@@ -56,7 +40,7 @@ TEST(QtText, SolidTextFillsItsCellsAndClearTextDoesNot) {
         EXPECT_EQ(Bottom, 26);
         EXPECT_EQ(Left, 10);
 
-        TPixelImage Clear = Blank(200, 40, Order);
+        TPixelImage Clear = Blank(200, 40, {}, Order);
         TPixelCanvas ClearCanvas(Clear, Text);
         ClearCanvas.Font.Height = 22;
         ClearCanvas.Brush = {TBrushStyle::bsClear, clRed};
