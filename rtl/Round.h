@@ -25,11 +25,13 @@ int64_t Round(SoftExtended X);
 #if PVORBEL_LONG_DOUBLE_IS_X87
 int64_t Round(long double X);
 
-// Round to nearest, ties to even, of |V| < 2^62 without a library call: the sum
-// V + 1.5 * 2^63 lies in [2^63, 2^64), where an x87 value's unit in the last
-// place is 1, so its one rounding (to nearest even, the mode the program never
-// changes) rounds V to an integer, which the significand then holds offset by
-// 1.5 * 2^63. Round gives the same integer at several times the cost.
+// Round to nearest, ties to even, of |V| < 2^62 - 1 without a library call:
+// the sum V + 1.5 * 2^63 lies in [2^63, 2^64), where an x87 value's unit in
+// the last place is 1, so its one rounding (to nearest even, the mode the
+// program never changes) rounds V to an integer, which the significand then
+// holds offset by 1.5 * 2^63. (From 2^62 - 1/2 on the sum rounds to 2^64 and
+// the significand wraps: the fuzzer found 2^62 - 1/4 giving -2^62.) Round
+// gives the same integer at several times the cost.
 // (SoftExtended's NearestInt reads the integer off its bits instead.)
 // Known answer: NearestInt(2.5) = 2, NearestInt(-3.5) = -4.
 inline int64_t NearestInt(long double V) {

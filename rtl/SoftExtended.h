@@ -664,7 +664,7 @@ constexpr SoftExtended NextAfter(SoftExtended X, SoftExtended Y) {
     return SoftExtended::FromBits(static_cast<uint16_t>(SignOf(X.Negative()) | E), M);
 }
 
-// The nearest integer, ties to even, for |X| < 2^62 (rtl/Round.h).
+// The nearest integer, ties to even, for |X| < 2^62 - 1 (rtl/Round.h).
 constexpr int64_t NearestInt(SoftExtended X) {
     int64_t Out = 0;
     rtl::soft::NearestInteger(X, Out);

@@ -6,8 +6,12 @@
 // error bound; when the value minus the bound and the value plus the bound
 // round to the same Extended, that is the correctly rounded logarithm (ln x
 // is never exactly halfway between two Extended values: it is transcendental
-// for x != 1). Otherwise, about once in 2^35, a slow evaluation with 256 and
-// then more bits decides in the same way.
+// for x != 1). Otherwise a slow evaluation with 256 and then more bits
+// decides in the same way. That happens about once in 2^35 inputs, and for
+// x a few units in the last place from 1: there ln(1 + e) = e - e^2/2 + ...
+// lies within e^3/3 of a halfway point, which the fast evaluation cannot
+// resolve (measured: 3217 of 10^6 inputs of tools/LogVsMpfr.cpp's mix, a
+// quarter of which lies near 1 by design; every one within 2^-24 of 1).
 //
 // Fast evaluation: x = m 2^k, m in [1, 2). Two table factors c1 (11 bits)
 // and c2 (25 bits) bring y = m c1 c2 (halved when m >= 1.4140625) within

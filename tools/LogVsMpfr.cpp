@@ -163,6 +163,7 @@ void Run(uint64_t First, uint64_t Count, uint64_t Seed, Counts& C) {
     C.SlowMismatches += SlowBad;
     C.SlowUndecided += Undecided;
     mpfr_clears(X, Y, nullptr);
+    mpfr_free_cache(); // the constants MPFR keeps for this thread
 }
 
 } // namespace

@@ -27,11 +27,8 @@ for ((i = 1; i <= rounds; i++)); do
       awk -v f="$form" '/_median/ { print f, $2 }' >> "$out"
   done
 done
-awk '{ t[$1] = t[$1] " " $2 }
-     END {
-       for (f in t) {
-         n = split(t[f], v, " "); asort(v); m[f] = v[int((n + 1) / 2)]
-         printf "%-6s press of 10^6 points: median %s ms over %d rounds\n", f, m[f], n
-       }
-       printf "soft / native: %.2f\n", m["soft"] / m["native"]
-     }' "$out"
+median() { awk -v f="$1" '$1 == f { print $2 }' "$out" | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+native=$(median native)
+soft=$(median soft)
+echo "press of 10^6 points, median over $rounds rounds: native $native ms, soft $soft ms"
+awk -v s="$soft" -v n="$native" 'BEGIN { printf "soft / native: %.2f\n", s / n }'

@@ -17,7 +17,7 @@
 //   == != < <= > >=, Abs, unary -, SignBit, IsNaN, IsInf, IsFinite on every
 //   encoding;
 //   conversions from int32_t, int64_t and uint64_t; Round (value or error);
-//   NearestInt for |x| < 2^62;
+//   NearestInt for |x| < 2^62 - 1;
 //   Frexp and Ldexp on the encodings the hardware produces (the C library's
 //   frexpl and ldexpl pass unnormals through in ways no program sees);
 //   FAdd, FSub, FMul, FDiv, FSqrt, FLn: the same value or the same error;
@@ -217,7 +217,7 @@ inline std::string Check(uint8_t Op, Soft A, Soft B, int64_t I) {
         return S == H ? "" : Describe("Round", A, B, S, H);
     }
     case 9:
-        if (!(Abs(HA) < 0x1p62L))
+        if (!(Abs(HA) < 4611686018427387903.0L)) // 2^62 - 1
             return "";
         return NearestInt(A) == NearestInt(HA)
                    ? ""

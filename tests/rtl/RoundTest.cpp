@@ -49,7 +49,7 @@ INSTANTIATE_TEST_SUITE_P(Values, RoundTest, testing::ValuesIn(RoundCases),
                          [](const testing::TestParamInfo<RoundCase>& I) { return I.param.Name; });
 
 // The marker path's rounding without a library call agrees with Round over
-// its range, |x| < 2^62.
+// its range, |x| < 2^62 - 1.
 class NearestIntTest : public testing::TestWithParam<RoundCase> {};
 
 TEST_P(NearestIntTest, NearestTiesToEven) {
@@ -70,7 +70,8 @@ const RoundCase NearestIntCases[] = {
     {"Tiny", 1e-4940_x, 0},
     {"BigTieToEven", 2305843009213693952.5_x, 2305843009213693952},
     {"BigTieUp", 2305843009213693953.5_x, 2305843009213693954},
-    {"NearTheLimit", -4611686018427387903.75_x, -4611686018427387904},
+    {"NearTheLowerLimit", -4611686018427387902.75_x, -4611686018427387903},
+    {"TieNearTheUpperLimit", 4611686018427387902.5_x, 4611686018427387902},
 };
 
 INSTANTIATE_TEST_SUITE_P(Values, NearestIntTest, testing::ValuesIn(NearestIntCases),
