@@ -33,8 +33,10 @@ void TPixelCanvas::Fill(int64_t X0, int64_t Y0, int64_t X1, int64_t Y1, uint32_t
     Y0 = std::max<int64_t>(Y0, 0);
     X1 = std::min(X1, FImage.DeviceWidth());
     Y1 = std::min(Y1, FImage.DeviceHeight());
+    if (X0 >= X1)
+        return;
     for (int64_t Y = Y0; Y < Y1; ++Y)
-        std::fill(FImage.Row(Y) + X0, FImage.Row(Y) + std::max(X0, X1), Pixel);
+        std::fill(FImage.Row(Y) + X0, FImage.Row(Y) + X1, Pixel);
 }
 
 void TPixelCanvas::Rectangle(int32_t Left, int32_t Top, int32_t Right, int32_t Bottom) {

@@ -21,7 +21,10 @@
 #include <QScreen>
 #include <QTimer>
 
+#if __has_include(<xcb/xcb.h>)
 #include <xcb/xcb.h>
+#define PVORBEL_HAS_XCB 1
+#endif
 
 #include <algorithm>
 #include <chrono>
@@ -44,6 +47,7 @@ public:
     explicit TWindowWatch(TForm& Form) : F(Form) {}
 
     bool nativeEventFilter(const QByteArray& EventType, void* Message, qintptr*) override {
+#ifdef PVORBEL_HAS_XCB
         if (EventType != "xcb_generic_event_t")
             return false;
         const auto* Event = static_cast<const xcb_generic_event_t*>(Message);
@@ -55,6 +59,10 @@ public:
         // Not from inside the event dispatch: closing tears the window down.
         QMetaObject::invokeMethod(
             &F, [Form = &F] { Form->WindowDestroyed(); }, Qt::QueuedConnection);
+#else
+        (void)EventType;
+        (void)Message;
+#endif
         return false;
     }
 
