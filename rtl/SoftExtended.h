@@ -315,9 +315,12 @@ constexpr Unpacked UnpackNormal(SoftExtended X) {
 }
 
 [[gnu::always_inline]] constexpr SoftExtended MulUnpacked(Unpacked X, Unpacked Y) {
-    // The exact product, 127 or 128 bits.
+    // The exact product, 127 or 128 bits: one shift at most brings it to
+    // bit 127.
     const U128 P = MulWide(X.Significand, Y.Significand);
-    return NormaliseRoundPack(X.Negative != Y.Negative, X.Exponent + Y.Exponent - Bias + 1, P);
+    const bool Short = HighWord(P) < IntegerBit;
+    return RoundPack(X.Negative != Y.Negative, X.Exponent + Y.Exponent - Bias + 1 - (Short ? 1 : 0),
+                     Short ? P << 1 : P);
 }
 
 [[gnu::noinline]] constexpr SoftExtended MulSpecial(SoftExtended A, SoftExtended B) {
@@ -410,11 +413,20 @@ inline constexpr std::array<uint64_t, 256> ReciprocalRoots = MakeReciprocalRoots
 // With a = N / 2^128 in [1/4, 1): y = 1 / sqrt(a) from the table to 9 bits,
 // three Newton steps y (3 - a y^2) / 2 (multiplications only) to about 60,
 // the root a y 2^64 within a few dozen units, one step e / 2s with
-// e = N - s^2 to within one or two, then exact.
+// e = N - s^2 to within one or two, then exact. The first step, good to
+// about 17 bits, needs no more than 32-bit words, whose products are single
+// instructions everywhere.
 constexpr uint64_t SquareRoot(U128 N, U128& Remainder) {
     const uint64_t A = HighWord(N);
-    uint64_t Y = ReciprocalRoots[A >> 56]; // 2^-62 units
-    for (int Step = 0; Step < 3; ++Step) {
+    // In 32-bit words: a in units of 2^-32, y of 2^-31 (y < 2, and Newton's
+    // step never overshoots 1 / sqrt(a)).
+    const uint64_t A32 = A >> 32;
+    uint64_t Y32 = ReciprocalRoots[A >> 56] >> 31;
+    const uint64_t AY32 = (A32 * Y32) >> 32;           // 2^-31
+    const uint64_t AYY32 = (AY32 * Y32) >> 32;         // 2^-30
+    Y32 = (Y32 * ((uint64_t{3} << 30) - AYY32)) >> 31; // 2^-31
+    uint64_t Y = Y32 << 31;                            // 2^-62
+    for (int Step = 0; Step < 2; ++Step) {
         const uint64_t AY = MulHigh(A, Y);                 // 2^-62
         const uint64_t AYY = MulHigh(AY, Y);               // 2^-60
         const uint64_t Factor = (uint64_t{3} << 60) - AYY; // 2^-60
@@ -430,11 +442,17 @@ constexpr uint64_t SquareRoot(U128 N, U128& Remainder) {
     const auto Error64 = static_cast<int64_t>(Error >> 10);
     const auto Delta = static_cast<int64_t>(MulSigned(Error64, static_cast<I128>(Y)) >> 117);
     Root += static_cast<uint64_t>(Delta); // wraps back for a negative step
-    while (MulWide(Root, Root) > N)
+    // The last unit or two by (r -+ 1)^2 = r^2 -+ 2r + 1.
+    U128 Square = MulWide(Root, Root);
+    while (Square > N) {
+        Square -= (static_cast<U128>(Root) << 1) - 1;
         --Root;
-    while (Root != ~uint64_t{0} && MulWide(Root + 1, Root + 1) <= N)
+    }
+    while (Root != ~uint64_t{0} && N - Square > static_cast<U128>(Root) << 1) {
+        Square += (static_cast<U128>(Root) << 1) + 1;
         ++Root;
-    Remainder = N - MulWide(Root, Root);
+    }
+    Remainder = N - Square;
     return Root;
 }
 
@@ -465,9 +483,9 @@ constexpr SoftExtended Sqrt(SoftExtended X) {
     return RoundPack(false, Half + Bias + 63, (static_cast<U128>(Root) << 64) | Rest);
 }
 
-// -1, 0 or 1 as A is below, equal to or above B; 2 when unordered (a NaN or
-// an unsupported encoding).
-constexpr int Compare(SoftExtended A, SoftExtended B) {
+// Compare (below) when an operand is zero, infinite, a NaN, denormal or
+// unsupported.
+[[gnu::noinline]] constexpr int CompareSpecial(SoftExtended A, SoftExtended B) {
     const Kind KA = A.Classify();
     const Kind KB = B.Classify();
     if (IsNaNOrUnsupported(KA) || IsNaNOrUnsupported(KB))
@@ -492,6 +510,22 @@ constexpr int Compare(SoftExtended A, SoftExtended B) {
     if (MA == MB)
         return 0;
     return (MA < MB) != NA ? -1 : 1;
+}
+
+// -1, 0 or 1 as A is below, equal to or above B; 2 when unordered (a NaN or
+// an unsupported encoding).
+[[gnu::always_inline]] constexpr int Compare(SoftExtended A, SoftExtended B) {
+    if (BothNormal(A, B)) [[likely]] {
+        if (A.Negative() != B.Negative())
+            return A.Negative() ? -1 : 1;
+        if (A.ExponentField() == B.ExponentField() && A.Significand() == B.Significand())
+            return 0;
+        const bool Smaller = A.ExponentField() != B.ExponentField()
+                                 ? A.ExponentField() < B.ExponentField()
+                                 : A.Significand() < B.Significand();
+        return Smaller != A.Negative() ? -1 : 1;
+    }
+    return CompareSpecial(A, B);
 }
 
 // The integer nearest X, ties to even, when it lies in the signed 64-bit
@@ -534,16 +568,16 @@ constexpr bool NearestInteger(SoftExtended X, int64_t& Out) {
 
 } // namespace rtl::soft
 
-constexpr SoftExtended operator+(SoftExtended A, SoftExtended B) {
+[[gnu::always_inline]] constexpr SoftExtended operator+(SoftExtended A, SoftExtended B) {
     return rtl::soft::Add(A, B, false);
 }
-constexpr SoftExtended operator-(SoftExtended A, SoftExtended B) {
+[[gnu::always_inline]] constexpr SoftExtended operator-(SoftExtended A, SoftExtended B) {
     return rtl::soft::Add(A, B, true);
 }
-constexpr SoftExtended operator*(SoftExtended A, SoftExtended B) {
+[[gnu::always_inline]] constexpr SoftExtended operator*(SoftExtended A, SoftExtended B) {
     return rtl::soft::Mul(A, B);
 }
-constexpr SoftExtended operator/(SoftExtended A, SoftExtended B) {
+[[gnu::always_inline]] constexpr SoftExtended operator/(SoftExtended A, SoftExtended B) {
     return rtl::soft::Div(A, B);
 }
 constexpr SoftExtended& SoftExtended::operator+=(SoftExtended B) {

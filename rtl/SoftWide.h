@@ -58,6 +58,33 @@ constexpr U128 MulWide(uint64_t A, uint64_t B) {
 #endif
 }
 
+// The exact product A x B of a word and a half word: two products of 32-bit
+// halves where the steps are written out.
+constexpr U128 MulWideHalf(uint64_t A, uint32_t B) {
+#if PVORBEL_SOFT_WIDE_IN_STEPS
+    const uint64_t Low = (A & 0xFFFFFFFF) * B, High = (A >> 32) * B;
+    return Wide(High >> 32, High << 32) + Low;
+#else
+    return static_cast<U128>(A) * B;
+#endif
+}
+
+// The exact product A x B of two signed words.
+constexpr I128 MulWideSigned(int64_t A, int64_t B) {
+#if PVORBEL_SOFT_WIDE_IN_STEPS
+    // As unsigned words a negative A stands for A + 2^64: take off what
+    // that adds to the product, modulo 2^128.
+    U128 P = MulWide(static_cast<uint64_t>(A), static_cast<uint64_t>(B));
+    if (A < 0)
+        P -= Wide(static_cast<uint64_t>(B), 0);
+    if (B < 0)
+        P -= Wide(static_cast<uint64_t>(A), 0);
+    return static_cast<I128>(P);
+#else
+    return static_cast<I128>(A) * B;
+#endif
+}
+
 // The upper word of A x B.
 constexpr uint64_t MulHigh(uint64_t A, uint64_t B) {
     return HighWord(MulWide(A, B));
