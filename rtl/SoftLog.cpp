@@ -51,12 +51,13 @@ constexpr I128 ToI128(Fixed128 F) {
 
 // The 256-bit product A x B as two 128-bit halves, for A < 2^96 (every
 // product here has such a factor, which saves partial products where the
-// 64-bit ones are not instructions).
+// 64-bit ones are not instructions). Inlined, so that the shifts below are
+// by constants and the halves never go through memory.
 struct U256 {
     U128 High, Low;
 };
 
-U256 Multiply(U128 A, U128 B) {
+[[gnu::always_inline]] inline U256 Multiply(U128 A, U128 B) {
     const U128 Mask = ~uint64_t{0};
     const uint64_t A0 = LowWord(A), B0 = LowWord(B), B1 = HighWord(B);
     const auto A1 = static_cast<uint32_t>(HighWord(A));
@@ -68,7 +69,7 @@ U256 Multiply(U128 A, U128 B) {
 
 // floor(A x B / 2^Shift) for A < 2^96 and 0 < Shift < 256, which must fit
 // 128 bits.
-U128 MultiplyShift(U128 A, U128 B, int Shift) {
+[[gnu::always_inline]] inline U128 MultiplyShift(U128 A, U128 B, int Shift) {
     const U256 P = Multiply(A, B);
     if (Shift >= 128)
         return ShiftRight(P.High, Shift - 128);
