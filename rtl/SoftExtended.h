@@ -442,11 +442,12 @@ constexpr uint64_t SquareRoot(U128 N, U128& Remainder) {
     const auto Error64 = static_cast<int64_t>(Error >> 10);
     const auto Delta = static_cast<int64_t>(MulSigned(Error64, static_cast<I128>(Y)) >> 117);
     Root += static_cast<uint64_t>(Delta); // wraps back for a negative step
-    // The last unit or two by (r -+ 1)^2 = r^2 -+ 2r + 1.
+    // The last unit or two; the step falls short far more often than it
+    // overshoots, and (r + 1)^2 = r^2 + 2r + 1.
     U128 Square = MulWide(Root, Root);
     while (Square > N) {
-        Square -= (static_cast<U128>(Root) << 1) - 1;
         --Root;
+        Square = MulWide(Root, Root);
     }
     while (Root != ~uint64_t{0} && N - Square > static_cast<U128>(Root) << 1) {
         Square += (static_cast<U128>(Root) << 1) + 1;
