@@ -28,12 +28,12 @@
 #include <limits>
 #include <type_traits>
 
+#include "rtl/SoftWide.h"
+
 static_assert(std::endian::native == std::endian::little,
               "the x87 memory image is little-endian: significand first, then sign and exponent");
 
 namespace rtl::soft {
-
-__extension__ typedef unsigned __int128 U128;
 
 inline constexpr int32_t Bias = 16383;
 inline constexpr int32_t TopExponent = 0x7FFF; // infinities and NaNs
@@ -175,14 +175,14 @@ constexpr U128 ShiftRightSticky(U128 S, int32_t N) {
         return S;
     if (N >= 128)
         return S != 0 ? 1 : 0;
-    const bool Lost = (S << (128 - N)) != 0;
-    return (S >> N) | (Lost ? 1 : 0);
+    const bool Lost = ShiftLeft(S, 128 - N) != 0;
+    return ShiftRight(S, N) | (Lost ? 1 : 0);
 }
 
 // The value S x 2^(E - Bias - 127), S with bit 127 set, rounded once to
 // nearest even: to 64 bits, or to the denormal grid below the smallest
 // normal; infinity beyond the largest finite value.
-constexpr SoftExtended RoundPack(bool Negative, int32_t E, U128 S) {
+[[gnu::always_inline]] constexpr SoftExtended RoundPack(bool Negative, int32_t E, U128 S) {
     if (E >= TopExponent)
         return Infinity(Negative);
     if (E <= 0) {
@@ -206,9 +206,9 @@ constexpr SoftExtended RoundPack(bool Negative, int32_t E, U128 S) {
 }
 
 // S (non-zero) brought to bit 127 first.
-constexpr SoftExtended NormaliseRoundPack(bool Negative, int32_t E, U128 S) {
+[[gnu::always_inline]] constexpr SoftExtended NormaliseRoundPack(bool Negative, int32_t E, U128 S) {
     const int Shift = LeadingZeros(S);
-    return RoundPack(Negative, E - Shift, S << Shift);
+    return RoundPack(Negative, E - Shift, ShiftLeft(S, Shift));
 }
 
 // NaN operands, as the x87 treats them: an unsupported encoding gives the
@@ -257,7 +257,7 @@ constexpr Unpacked UnpackNormal(SoftExtended X) {
 }
 
 // X + Y for finite non-zero values.
-constexpr SoftExtended AddUnpacked(Unpacked X, Unpacked Y) {
+[[gnu::always_inline]] constexpr SoftExtended AddUnpacked(Unpacked X, Unpacked Y) {
     if (X.Exponent < Y.Exponent || (X.Exponent == Y.Exponent && X.Significand < Y.Significand)) {
         const Unpacked T = X;
         X = Y;
@@ -269,7 +269,8 @@ constexpr SoftExtended AddUnpacked(Unpacked X, Unpacked Y) {
     const int32_t Distance = X.Exponent - Y.Exponent;
     const U128 Big = static_cast<U128>(X.Significand) << 62;
     const U128 Shifted = static_cast<U128>(Y.Significand) << 62;
-    const U128 Small = Distance <= 62 ? Shifted >> Distance : ShiftRightSticky(Shifted, Distance);
+    const U128 Small =
+        Distance <= 62 ? ShiftRight(Shifted, Distance) : ShiftRightSticky(Shifted, Distance);
     if (X.Negative == Y.Negative)
         return NormaliseRoundPack(X.Negative, X.Exponent + 2, Big + Small);
     const U128 Difference = Big - Small;
@@ -313,10 +314,13 @@ constexpr SoftExtended AddUnpacked(Unpacked X, Unpacked Y) {
     return AddSpecial(A, B, Subtract);
 }
 
-constexpr SoftExtended MulUnpacked(Unpacked X, Unpacked Y) {
-    // The exact product, 127 or 128 bits.
-    const U128 P = static_cast<U128>(X.Significand) * Y.Significand;
-    return NormaliseRoundPack(X.Negative != Y.Negative, X.Exponent + Y.Exponent - Bias + 1, P);
+[[gnu::always_inline]] constexpr SoftExtended MulUnpacked(Unpacked X, Unpacked Y) {
+    // The exact product, 127 or 128 bits: one shift at most brings it to
+    // bit 127.
+    const U128 P = MulWide(X.Significand, Y.Significand);
+    const bool Short = HighWord(P) < IntegerBit;
+    return RoundPack(X.Negative != Y.Negative, X.Exponent + Y.Exponent - Bias + 1 - (Short ? 1 : 0),
+                     Short ? P << 1 : P);
 }
 
 [[gnu::noinline]] constexpr SoftExtended MulSpecial(SoftExtended A, SoftExtended B) {
@@ -341,21 +345,23 @@ constexpr SoftExtended MulUnpacked(Unpacked X, Unpacked Y) {
     return MulSpecial(A, B);
 }
 
-constexpr SoftExtended DivUnpacked(Unpacked X, Unpacked Y) {
+[[gnu::always_inline]] constexpr SoftExtended DivUnpacked(Unpacked X, Unpacked Y) {
     const bool Negative = X.Negative != Y.Negative;
     // Quotient digits of X.Significand * 2^64 / Y.Significand: 65 of them when
     // the dividend's significand is the larger, else 64 and one more from the
-    // remainder; whatever remains is sticky.
-    const U128 Dividend = static_cast<U128>(X.Significand) << 64;
-    const U128 Q = Dividend / Y.Significand;
-    const auto R = static_cast<uint64_t>(Dividend - Q * Y.Significand);
+    // remainder; whatever remains is sticky. The 65th, the leading 1, is
+    // taken off first, so that the division proper has a 64-bit quotient.
+    const bool Larger = X.Significand >= Y.Significand;
+    uint64_t R = 0;
+    const uint64_t Q =
+        DivideWide(Larger ? X.Significand - Y.Significand : X.Significand, 0, Y.Significand, R);
     const int32_t E = X.Exponent - Y.Exponent + Bias;
-    if (X.Significand >= Y.Significand)
-        return RoundPack(Negative, E, (Q << 63) | (R != 0 ? 1 : 0));
+    if (Larger)
+        return RoundPack(Negative, E, Wide(IntegerBit | (Q >> 1), Q << 63) | (R != 0 ? 1 : 0));
     // 2R < 2^65 does not fit 64 bits: compare R with Y - R instead.
     const bool Round = R >= Y.Significand - R;
     const uint64_t Rest = Round ? R - (Y.Significand - R) : R;
-    const U128 S = (Q << 64) | (static_cast<U128>(Round ? 1 : 0) << 63) | (Rest != 0 ? 1 : 0);
+    const U128 S = Wide(Q, (Round ? IntegerBit : 0) | (Rest != 0 ? 1 : 0));
     return RoundPack(Negative, E - 1, S);
 }
 
@@ -407,33 +413,47 @@ inline constexpr std::array<uint64_t, 256> ReciprocalRoots = MakeReciprocalRoots
 // With a = N / 2^128 in [1/4, 1): y = 1 / sqrt(a) from the table to 9 bits,
 // three Newton steps y (3 - a y^2) / 2 (multiplications only) to about 60,
 // the root a y 2^64 within a few dozen units, one step e / 2s with
-// e = N - s^2 to within one or two, then exact.
+// e = N - s^2 to within one or two, then exact. The first step, good to
+// about 17 bits, needs no more than 32-bit words, whose products are single
+// instructions everywhere.
 constexpr uint64_t SquareRoot(U128 N, U128& Remainder) {
-    const auto A = static_cast<uint64_t>(N >> 64);
-    uint64_t Y = ReciprocalRoots[A >> 56]; // 2^-62 units
-    for (int Step = 0; Step < 3; ++Step) {
-        const auto AY = static_cast<uint64_t>((static_cast<U128>(A) * Y) >> 64);   // 2^-62
-        const auto AYY = static_cast<uint64_t>((static_cast<U128>(AY) * Y) >> 64); // 2^-60
-        const uint64_t Factor = (uint64_t{3} << 60) - AYY;                         // 2^-60
-        Y = static_cast<uint64_t>((static_cast<U128>(Y) * Factor) >> 61);
+    const uint64_t A = HighWord(N);
+    // In 32-bit words: a in units of 2^-32, y of 2^-31 (y < 2, and Newton's
+    // step never overshoots 1 / sqrt(a)).
+    const uint64_t A32 = A >> 32;
+    uint64_t Y32 = ReciprocalRoots[A >> 56] >> 31;
+    const uint64_t AY32 = (A32 * Y32) >> 32;           // 2^-31
+    const uint64_t AYY32 = (AY32 * Y32) >> 32;         // 2^-30
+    Y32 = (Y32 * ((uint64_t{3} << 30) - AYY32)) >> 31; // 2^-31
+    uint64_t Y = Y32 << 31;                            // 2^-62
+    for (int Step = 0; Step < 2; ++Step) {
+        const uint64_t AY = MulHigh(A, Y);                 // 2^-62
+        const uint64_t AYY = MulHigh(AY, Y);               // 2^-60
+        const uint64_t Factor = (uint64_t{3} << 60) - AYY; // 2^-60
+        Y = static_cast<uint64_t>(MulWide(Y, Factor) >> 61);
     }
-    U128 S = (static_cast<U128>(A) * Y) >> 62;
+    U128 S = MulWide(A, Y) >> 62;
     if (S > ~uint64_t{0})
         S = ~uint64_t{0};
     auto Root = static_cast<uint64_t>(S);
-    __extension__ typedef __int128 I128;
-    const auto Error = static_cast<I128>(N - static_cast<U128>(Root) * Root);
+    const auto Error = static_cast<I128>(N - MulWide(Root, Root));
     // |Error| < 2^71 (the root is within about 40 units): Error / 2^10 fits
     // 64 bits with room to spare, and loses nothing the step can use.
     const auto Error64 = static_cast<int64_t>(Error >> 10);
-    const auto Delta =
-        static_cast<int64_t>((static_cast<I128>(Error64) * static_cast<I128>(Y)) >> 117);
+    const auto Delta = static_cast<int64_t>(MulSigned(Error64, static_cast<I128>(Y)) >> 117);
     Root += static_cast<uint64_t>(Delta); // wraps back for a negative step
-    while (static_cast<U128>(Root) * Root > N)
+    // The last unit or two; the step falls short far more often than it
+    // overshoots, and (r + 1)^2 = r^2 + 2r + 1.
+    U128 Square = MulWide(Root, Root);
+    while (Square > N) {
         --Root;
-    while (Root != ~uint64_t{0} && static_cast<U128>(Root + 1) * (Root + 1) <= N)
+        Square = MulWide(Root, Root);
+    }
+    while (Root != ~uint64_t{0} && N - Square > static_cast<U128>(Root) << 1) {
+        Square += (static_cast<U128>(Root) << 1) + 1;
         ++Root;
-    Remainder = N - static_cast<U128>(Root) * Root;
+    }
+    Remainder = N - Square;
     return Root;
 }
 
@@ -454,7 +474,7 @@ constexpr SoftExtended Sqrt(SoftExtended X) {
     // 128 bits, so the root has exactly 64.
     const int32_t Exponent = U.Exponent - Bias - 63;
     const bool Odd = (Exponent & 1) != 0;
-    const U128 N = static_cast<U128>(U.Significand) << (Odd ? 63 : 64);
+    const U128 N = ShiftLeft(U.Significand, Odd ? 63 : 64);
     const int32_t Half = (Exponent - (Odd ? 63 : 64)) / 2;
     U128 Remainder = 0;
     const uint64_t Root = SquareRoot(N, Remainder);
@@ -464,9 +484,9 @@ constexpr SoftExtended Sqrt(SoftExtended X) {
     return RoundPack(false, Half + Bias + 63, (static_cast<U128>(Root) << 64) | Rest);
 }
 
-// -1, 0 or 1 as A is below, equal to or above B; 2 when unordered (a NaN or
-// an unsupported encoding).
-constexpr int Compare(SoftExtended A, SoftExtended B) {
+// Compare (below) when an operand is zero, infinite, a NaN, denormal or
+// unsupported.
+[[gnu::noinline]] constexpr int CompareSpecial(SoftExtended A, SoftExtended B) {
     const Kind KA = A.Classify();
     const Kind KB = B.Classify();
     if (IsNaNOrUnsupported(KA) || IsNaNOrUnsupported(KB))
@@ -491,6 +511,22 @@ constexpr int Compare(SoftExtended A, SoftExtended B) {
     if (MA == MB)
         return 0;
     return (MA < MB) != NA ? -1 : 1;
+}
+
+// -1, 0 or 1 as A is below, equal to or above B; 2 when unordered (a NaN or
+// an unsupported encoding).
+[[gnu::always_inline]] constexpr int Compare(SoftExtended A, SoftExtended B) {
+    if (BothNormal(A, B)) [[likely]] {
+        if (A.Negative() != B.Negative())
+            return A.Negative() ? -1 : 1;
+        if (A.ExponentField() == B.ExponentField() && A.Significand() == B.Significand())
+            return 0;
+        const bool Smaller = A.ExponentField() != B.ExponentField()
+                                 ? A.ExponentField() < B.ExponentField()
+                                 : A.Significand() < B.Significand();
+        return Smaller != A.Negative() ? -1 : 1;
+    }
+    return CompareSpecial(A, B);
 }
 
 // The integer nearest X, ties to even, when it lies in the signed 64-bit
@@ -533,16 +569,16 @@ constexpr bool NearestInteger(SoftExtended X, int64_t& Out) {
 
 } // namespace rtl::soft
 
-constexpr SoftExtended operator+(SoftExtended A, SoftExtended B) {
+[[gnu::always_inline]] constexpr SoftExtended operator+(SoftExtended A, SoftExtended B) {
     return rtl::soft::Add(A, B, false);
 }
-constexpr SoftExtended operator-(SoftExtended A, SoftExtended B) {
+[[gnu::always_inline]] constexpr SoftExtended operator-(SoftExtended A, SoftExtended B) {
     return rtl::soft::Add(A, B, true);
 }
-constexpr SoftExtended operator*(SoftExtended A, SoftExtended B) {
+[[gnu::always_inline]] constexpr SoftExtended operator*(SoftExtended A, SoftExtended B) {
     return rtl::soft::Mul(A, B);
 }
-constexpr SoftExtended operator/(SoftExtended A, SoftExtended B) {
+[[gnu::always_inline]] constexpr SoftExtended operator/(SoftExtended A, SoftExtended B) {
     return rtl::soft::Div(A, B);
 }
 constexpr SoftExtended& SoftExtended::operator+=(SoftExtended B) {

@@ -37,8 +37,6 @@
 
 namespace rtl::soft {
 
-__extension__ typedef __int128 I128;
-
 namespace {
 
 struct Fixed128 {
@@ -51,25 +49,31 @@ constexpr I128 ToI128(Fixed128 F) {
 
 #include "rtl/SoftLogTable.inc"
 
-// The 256-bit product A x B as two 128-bit halves.
+// The 256-bit product A x B as two 128-bit halves, for A < 2^96 (every
+// product here has such a factor, which saves partial products where the
+// 64-bit ones are not instructions). Inlined, so that the shifts below are
+// by constants and the halves never go through memory.
 struct U256 {
     U128 High, Low;
 };
 
-U256 Multiply(U128 A, U128 B) {
+[[gnu::always_inline]] inline U256 Multiply(U128 A, U128 B) {
     const U128 Mask = ~uint64_t{0};
-    const U128 A0 = A & Mask, A1 = A >> 64, B0 = B & Mask, B1 = B >> 64;
-    const U128 P00 = A0 * B0, P01 = A0 * B1, P10 = A1 * B0, P11 = A1 * B1;
+    const uint64_t A0 = LowWord(A), B0 = LowWord(B), B1 = HighWord(B);
+    const auto A1 = static_cast<uint32_t>(HighWord(A));
+    const U128 P00 = MulWide(A0, B0), P01 = MulWide(A0, B1), P10 = MulWideHalf(B0, A1),
+               P11 = MulWideHalf(B1, A1);
     const U128 Middle = (P00 >> 64) + (P01 & Mask) + (P10 & Mask);
     return {P11 + (P01 >> 64) + (P10 >> 64) + (Middle >> 64), (Middle << 64) | (P00 & Mask)};
 }
 
-// floor(A x B / 2^Shift) for 0 < Shift < 256, which must fit 128 bits.
-U128 MultiplyShift(U128 A, U128 B, int Shift) {
+// floor(A x B / 2^Shift) for A < 2^96 and 0 < Shift < 256, which must fit
+// 128 bits.
+[[gnu::always_inline]] inline U128 MultiplyShift(U128 A, U128 B, int Shift) {
     const U256 P = Multiply(A, B);
     if (Shift >= 128)
-        return P.High >> (Shift - 128);
-    return (P.High << (128 - Shift)) | (P.Low >> Shift);
+        return ShiftRight(P.High, Shift - 128);
+    return ShiftLeft(P.High, 128 - Shift) | ShiftRight(P.Low, Shift);
 }
 
 U128 Magnitude(I128 V) {
@@ -93,7 +97,7 @@ bool RoundWithin(bool Negative, int32_t Exponent, U128 S, U128 Error, SoftExtend
     const U128 Low = S - Error;
     const U128 High = S + Error;
     const int Shift = LeadingZeros(Low);
-    const SoftExtended A = Rounded(Negative, Exponent - Shift, Low << Shift);
+    const SoftExtended A = Rounded(Negative, Exponent - Shift, ShiftLeft(Low, Shift));
     const SoftExtended B = Rounded(Negative, Exponent, High);
     if (A.SignExponent() != B.SignExponent() || A.Significand() != B.Significand())
         return false;
@@ -111,7 +115,8 @@ bool RoundFixed(I128 V, int Scale, int ErrorBits, SoftExtended& Out) {
     const int ErrorShift = ErrorBits + Shift;
     if (ErrorShift >= 100) // too close to zero for this scale: not decided here
         return false;
-    return RoundWithin(Negative, 127 - Shift - Scale, M << Shift, U128{1} << ErrorShift, Out);
+    return RoundWithin(Negative, 127 - Shift - Scale, ShiftLeft(M, Shift), ShiftLeft(1, ErrorShift),
+                       Out);
 }
 
 bool FastLn(int32_t K, uint64_t M, SoftExtended& Out) {
@@ -120,12 +125,12 @@ bool FastLn(int32_t K, uint64_t M, SoftExtended& Out) {
     const int32_t N = K + (Fold ? 1 : 0);
 
     // y1 = m c1 (/ 2), exactly, in units of 2^-74; r1 = y1 - 1.
-    const U128 Y1 = (static_cast<U128>(M) * C1[I]) << (Fold ? 0 : 1);
+    const U128 Y1 = ShiftLeft(MulWideHalf(M, C1[I]), Fold ? 0 : 1);
     const I128 R1 = static_cast<I128>(Y1) - (static_cast<I128>(1) << 74);
     // |r1| < 2^-8: the slot of its top 16 fraction bits, from -256 to 255.
     const int J = static_cast<int>(R1 >> 58) + 256;
     // y2 = y1 c2 in units of 2^-98, r2 = y2 - 1, |r2| < 2^-16.
-    const U128 Y2 = Y1 * C2[J];
+    const U128 Y2 = MulWideHalf(LowWord(Y1), C2[J]) + Wide(HighWord(Y1) * C2[J], 0);
     const I128 R2 = static_cast<I128>(Y2) - (static_cast<I128>(1) << 98);
 
     // The series Q = ln(1 + r2) / r2 = 1 - r2/2 + r2^2/3 - r2^3/4 + ... in
@@ -138,7 +143,7 @@ bool FastLn(int32_t K, uint64_t M, SoftExtended& Out) {
     // r2^2/6 + r2^3/7 - r2^4/8).
     const auto R79 = static_cast<int64_t>(R2 >> 19); // r2 in units of 2^-79
     auto Step = [R79](int64_t Sum, int64_t Coefficient) {
-        return Coefficient + static_cast<int64_t>((static_cast<I128>(R79) * Sum) >> 79);
+        return Coefficient + static_cast<int64_t>(MulWideSigned(R79, Sum) >> 79);
     };
     constexpr int64_t Unit = int64_t{1} << 62; // 1/4 in units of 2^-64
     int64_t Inner = -(Unit / 2);               // -1/8
@@ -146,9 +151,9 @@ bool FastLn(int32_t K, uint64_t M, SoftExtended& Out) {
     Inner = Step(Inner, -static_cast<int64_t>(4 * static_cast<U128>(Unit) / 6));
     Inner = Step(Inner, static_cast<int64_t>(4 * static_cast<U128>(Unit) / 5));
     Inner = Step(Inner, -Unit);
-    const auto Square94 = static_cast<int64_t>(Square >> 30);       // 2^-94 units
-    const I128 Cube112 = (static_cast<I128>(Square94) * R79) >> 61; // 2^-112 units
-    const I128 Rest = (Cube112 * Inner) >> 52;                      // 2^-124 units
+    const auto Square94 = static_cast<int64_t>(Square >> 30); // 2^-94 units
+    const I128 Cube112 = MulWideSigned(Square94, R79) >> 61;  // 2^-112 units
+    const I128 Rest = MulSigned(Cube112, Inner) >> 52;        // 2^-124 units
     const I128 Q = (static_cast<I128>(1) << 124) - (static_cast<I128>(R2) << 25) +
                    static_cast<I128>(Third) + Rest;
     // |error of Q| < 2^-110: the 64-bit part is good to 2^-64 of r2^3.
@@ -164,9 +169,10 @@ bool FastLn(int32_t K, uint64_t M, SoftExtended& Out) {
             return true;
         }
         const int Lead = P.High != 0 ? LeadingZeros(P.High) : 128 + LeadingZeros(P.Low);
-        const U128 S = Lead == 0 ? P.High
-                                 : (Lead < 128 ? (P.High << Lead) | (P.Low >> (128 - Lead))
-                                               : P.Low << (Lead - 128));
+        const U128 S = Lead == 0
+                           ? P.High
+                           : (Lead < 128 ? ShiftLeft(P.High, Lead) | ShiftRight(P.Low, 128 - Lead)
+                                         : ShiftLeft(P.Low, Lead - 128));
         // Relative error below 2^-110 (Q's); 2^20 units of S's last bit is
         // 2^-107.
         return RoundWithin(R2 < 0, 255 - Lead - 222, S, U128{1} << 20, Out);
