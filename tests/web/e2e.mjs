@@ -1,7 +1,7 @@
 // The browser edition in Debian's Chromium, driven as its users drive it, its
 // pictures held to the core's numbers by the desktop's own checker.
 //
-//   node --test-reporter=spec tests/web/e2e.mjs SITE CHECKER
+//   node tests/web/e2e.mjs SITE CHECKER
 //
 // SITE: the built site (build-web/site); CHECKER: the native e2e_check, which
 // recomputes a press's markers, axes and line for a client size.
