@@ -15,12 +15,12 @@
 namespace {
 
 void CheckLogAgainstMpfr(differential::Soft X) {
-    if (!(X > differential::Soft(0)) || IsInf(X) || X == differential::Soft(1))
+    if (!differential::LogIsInexact(X))
         return;
     mpfr_t In, Out;
     mpfr_init2(In, 64);
     mpfr_init2(Out, 64);
-    mpfr_set_ld(In, differential::ToHard(X), MPFR_RNDN);
+    mpfr_set_ld(In, AsLongDouble(X), MPFR_RNDN);
     mpfr_log(Out, In, MPFR_RNDN);
     const long double Expected = mpfr_get_ld(Out, MPFR_RNDN);
     mpfr_clears(In, Out, nullptr);
@@ -46,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
         std::fprintf(stderr, "%s", Difference.c_str());
         std::abort();
     }
-    if (Data[0] % differential::Operations == 12)
+    if (Data[0] % differential::Operations == differential::LnOperation)
         CheckLogAgainstMpfr(A);
     return 0;
 }

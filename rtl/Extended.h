@@ -29,8 +29,9 @@
 //   bits          ExtendedFromBits(SignExponent, Significand), X87SignExponent,
 //                 X87Significand
 //
-// The functions also exist for long double where that is the x87 format, so
-// that tests and benchmarks can hold the two forms side by side.
+// The functions also exist for long double where that is the x87 format, with
+// LongDoubleFromBits, AsLongDouble and AsSoftExtended, so that tests and
+// benchmarks can hold the two forms side by side.
 
 #include "rtl/SoftExtended.h"
 
@@ -47,13 +48,6 @@
 #else
 #define PVORBEL_EXTENDED_IS_SOFT 0
 #endif
-
-constexpr uint16_t X87SignExponent(SoftExtended X) {
-    return X.SignExponent();
-}
-constexpr uint64_t X87Significand(SoftExtended X) {
-    return X.Significand();
-}
 
 #if PVORBEL_LONG_DOUBLE_IS_X87
 
@@ -100,6 +94,20 @@ inline uint64_t X87Significand(long double X) {
     std::memcpy(&Significand, &X, 8);
     return Significand;
 }
+inline long double LongDoubleFromBits(uint16_t SignExponent, uint64_t Significand) {
+    long double X = 0;
+    std::memcpy(&X, &Significand, 8);
+    std::memcpy(reinterpret_cast<unsigned char*>(&X) + 8, &SignExponent, 2);
+    return X;
+}
+
+// A value from one form to the other, bit for bit.
+inline long double AsLongDouble(SoftExtended X) {
+    return LongDoubleFromBits(X.SignExponent(), X.Significand());
+}
+inline SoftExtended AsSoftExtended(long double X) {
+    return SoftExtended::FromBits(X87SignExponent(X), X87Significand(X));
+}
 
 #endif
 
@@ -130,10 +138,7 @@ consteval Extended operator""_x(unsigned long long Value) {
 }
 
 inline Extended ExtendedFromBits(uint16_t SignExponent, uint64_t Significand) {
-    Extended X = 0;
-    std::memcpy(&X, &Significand, 8);
-    std::memcpy(reinterpret_cast<unsigned char*>(&X) + 8, &SignExponent, 2);
-    return X;
+    return LongDoubleFromBits(SignExponent, Significand);
 }
 
 #endif

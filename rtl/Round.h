@@ -22,6 +22,15 @@ int32_t Round32(Extended X);
 // The same for the form that Extended is not, where both exist, so that tests
 // can hold the two side by side.
 int64_t Round(SoftExtended X);
+
+// The nearest integer, ties to even, for |X| < 2^62 - 1, read off the bits
+// (the form's counterpart of the x87 trick below).
+constexpr int64_t NearestInt(SoftExtended X) {
+    int64_t Out = 0;
+    rtl::soft::NearestInteger(X, Out);
+    return Out;
+}
+
 #if PVORBEL_LONG_DOUBLE_IS_X87
 int64_t Round(long double X);
 
@@ -32,7 +41,6 @@ int64_t Round(long double X);
 // holds offset by 1.5 * 2^63. (From 2^62 - 1/2 on the sum rounds to 2^64 and
 // the significand wraps: the fuzzer found 2^62 - 1/4 giving -2^62.) Round
 // gives the same integer at several times the cost.
-// (SoftExtended's NearestInt reads the integer off its bits instead.)
 // Known answer: NearestInt(2.5) = 2, NearestInt(-3.5) = -4.
 inline int64_t NearestInt(long double V) {
     const long double Shifted = V + 0x1.8p63L;

@@ -165,8 +165,8 @@ constexpr SoftExtended Quieted(SoftExtended X) {
 }
 
 constexpr int LeadingZeros(U128 S) {
-    const auto High = static_cast<uint64_t>(S >> 64);
-    return High != 0 ? std::countl_zero(High) : 64 + std::countl_zero(static_cast<uint64_t>(S));
+    const uint64_t High = HighWord(S);
+    return High != 0 ? std::countl_zero(High) : 64 + std::countl_zero(LowWord(S));
 }
 
 // S shifted right by N bits, every bit shifted out folded into bit 0.
@@ -614,6 +614,12 @@ constexpr bool operator>=(SoftExtended A, SoftExtended B) {
 }
 
 // The functions of both forms (see rtl/Extended.h), for the software form.
+constexpr uint16_t X87SignExponent(SoftExtended X) {
+    return X.SignExponent();
+}
+constexpr uint64_t X87Significand(SoftExtended X) {
+    return X.Significand();
+}
 constexpr SoftExtended Abs(SoftExtended X) {
     return SoftExtended::FromBits(static_cast<uint16_t>(X.SignExponent() & 0x7FFF),
                                   X.Significand());
@@ -700,11 +706,10 @@ constexpr SoftExtended NextAfter(SoftExtended X, SoftExtended Y) {
     return SoftExtended::FromBits(static_cast<uint16_t>(SignOf(X.Negative()) | E), M);
 }
 
-// The nearest integer, ties to even, for |X| < 2^62 - 1 (rtl/Round.h).
-constexpr int64_t NearestInt(SoftExtended X) {
-    int64_t Out = 0;
-    rtl::soft::NearestInteger(X, Out);
-    return Out;
+// Whether two values have the same memory image, bit for bit (where == holds
+// +0 and -0 alike and a NaN unlike itself).
+constexpr bool SameImage(SoftExtended A, SoftExtended B) {
+    return A.SignExponent() == B.SignExponent() && A.Significand() == B.Significand();
 }
 
 // Test output: the memory image, sign and exponent field then significand.

@@ -44,7 +44,7 @@ struct Fixed128 {
 };
 
 constexpr I128 ToI128(Fixed128 F) {
-    return static_cast<I128>((static_cast<U128>(F.High) << 64) | F.Low);
+    return static_cast<I128>(Wide(F.High, F.Low));
 }
 
 #include "rtl/SoftLogTable.inc"
@@ -99,7 +99,7 @@ bool RoundWithin(bool Negative, int32_t Exponent, U128 S, U128 Error, SoftExtend
     const int Shift = LeadingZeros(Low);
     const SoftExtended A = Rounded(Negative, Exponent - Shift, ShiftLeft(Low, Shift));
     const SoftExtended B = Rounded(Negative, Exponent, High);
-    if (A.SignExponent() != B.SignExponent() || A.Significand() != B.Significand())
+    if (!SameImage(A, B))
         return false;
     Out = A;
     return true;
@@ -323,7 +323,7 @@ bool RoundWords(bool Negative, const Words& A, uint64_t ErrorUnits, SoftExtended
     };
     const SoftExtended A1 = Round(Low);
     const SoftExtended B1 = Round(High);
-    if (A1.SignExponent() != B1.SignExponent() || A1.Significand() != B1.Significand())
+    if (!SameImage(A1, B1))
         return false;
     Out = Negative ? -A1 : A1;
     return true;
@@ -376,7 +376,15 @@ bool SlowLn(int32_t K, uint64_t M, size_t N, SoftExtended& Out) {
 
 } // namespace
 
-SoftExtended Log(SoftExtended X) {
+bool SlowLog(SoftExtended X, size_t Count, SoftExtended& Out) {
+    const Unpacked U = Unpack(X);
+    return SlowLn(U.Exponent - Bias, U.Significand, Count, Out);
+}
+
+} // namespace rtl::soft
+
+SoftExtended Ln(SoftExtended X) {
+    using namespace rtl::soft;
     const Kind K = X.Classify();
     // The special values as the C library's logl gives them on the x87.
     if (K == Kind::Unsupported)
@@ -386,7 +394,7 @@ SoftExtended Log(SoftExtended X) {
     if (K == Kind::Zero)
         return Infinity(true);
     if (X.Negative())
-        return SoftExtended::FromBits(0x7FFF, 0xC000000000000000);
+        return std::numeric_limits<SoftExtended>::quiet_NaN();
     if (K == Kind::Infinity)
         return X;
     const Unpacked U = Unpack(X);
@@ -402,15 +410,4 @@ SoftExtended Log(SoftExtended X) {
     for (size_t Count = 5;; Count = 2 * Count - 1)
         if (SlowLn(Power, U.Significand, Count, Out) || Count > 64)
             return Out;
-}
-
-bool SlowLog(SoftExtended X, size_t Count, SoftExtended& Out) {
-    const Unpacked U = Unpack(X);
-    return SlowLn(U.Exponent - Bias, U.Significand, Count, Out);
-}
-
-} // namespace rtl::soft
-
-SoftExtended Ln(SoftExtended X) {
-    return rtl::soft::Log(X);
 }

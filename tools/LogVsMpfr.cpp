@@ -18,34 +18,17 @@
 #include <mpfr.h>
 
 #include <atomic>
-#include <cfloat>
 #include <cinttypes>
-#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <random>
 #include <thread>
 #include <vector>
 
 namespace {
 
-static_assert(sizeof(long double) >= 10 && LDBL_MANT_DIG == 64, "needs the x87 long double");
-
-long double ToHardware(SoftExtended X) {
-    long double L = 0;
-    std::memcpy(&L, &X, 10);
-    return L;
-}
-
-SoftExtended FromHardware(long double L) {
-    return SoftExtended::FromBits(X87SignExponent(L), X87Significand(L));
-}
-
-bool Same(SoftExtended A, SoftExtended B) {
-    return A.SignExponent() == B.SignExponent() && A.Significand() == B.Significand();
-}
+static_assert(PVORBEL_LONG_DOUBLE_IS_X87, "needs the x87 long double");
 
 // Distance in units in the last place between two finite values of the same
 // sign and nearby exponents.
@@ -128,19 +111,19 @@ void Run(uint64_t First, uint64_t Count, uint64_t Seed, Counts& C) {
         const SoftExtended Value = In.Next(I);
         if (!(Value > SoftExtended(0)) || Value == SoftExtended(1))
             continue;
-        mpfr_set_ld(X, ToHardware(Value), MPFR_RNDN);
+        mpfr_set_ld(X, AsLongDouble(Value), MPFR_RNDN);
         mpfr_log(Y, X, MPFR_RNDN);
-        const SoftExtended Reference = FromHardware(mpfr_get_ld(Y, MPFR_RNDN));
-        const SoftExtended Soft = rtl::soft::Log(Value);
-        if (!Same(Soft, Reference)) {
+        const SoftExtended Reference = AsSoftExtended(mpfr_get_ld(Y, MPFR_RNDN));
+        const SoftExtended Soft = Ln(Value);
+        if (!SameImage(Soft, Reference)) {
             if (++Mismatches <= 10)
                 std::printf("mismatch: ln %04x %016" PRIx64 " gives %04x %016" PRIx64
                             ", MPFR %04x %016" PRIx64 "\n",
                             Value.SignExponent(), Value.Significand(), Soft.SignExponent(),
                             Soft.Significand(), Reference.SignExponent(), Reference.Significand());
         }
-        const SoftExtended Hardware = FromHardware(std::log(ToHardware(Value)));
-        if (!Same(Hardware, Reference)) {
+        const SoftExtended Hardware = AsSoftExtended(Ln(AsLongDouble(Value)));
+        if (!SameImage(Hardware, Reference)) {
             ++Off;
             if (UnitsApart(Hardware, Reference) > 1)
                 ++Far;
@@ -150,7 +133,7 @@ void Run(uint64_t First, uint64_t Count, uint64_t Seed, Counts& C) {
             SoftExtended Out;
             if (!rtl::soft::SlowLog(Value, 5, Out))
                 ++Undecided;
-            else if (!Same(Out, Reference) && ++SlowBad <= 10)
+            else if (!SameImage(Out, Reference) && ++SlowBad <= 10)
                 std::printf("slow mismatch: ln %04x %016" PRIx64 "\n", Value.SignExponent(),
                             Value.Significand());
         }

@@ -12,7 +12,6 @@
 
 #include <array>
 #include <cstdint>
-#include <cstring>
 #include <random>
 
 namespace {
@@ -23,10 +22,7 @@ template <typename T> T FromBits(uint16_t SignExponent, uint64_t Significand) {
     if constexpr (std::is_same_v<T, SoftExtended>) {
         return SoftExtended::FromBits(SignExponent, Significand);
     } else {
-        T X = 0;
-        std::memcpy(&X, &Significand, 8);
-        std::memcpy(reinterpret_cast<unsigned char*>(&X) + 8, &SignExponent, 2);
-        return X;
+        return LongDoubleFromBits(SignExponent, Significand);
     }
 }
 

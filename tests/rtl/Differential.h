@@ -45,18 +45,8 @@ namespace differential {
 using Hard = long double;
 using Soft = SoftExtended;
 
-inline Hard ToHard(Soft X) {
-    Hard H = 0;
-    std::memcpy(&H, &X, 10);
-    return H;
-}
-
-inline Soft ToSoft(Hard H) {
-    return Soft::FromBits(X87SignExponent(H), X87Significand(H));
-}
-
 inline bool SameBits(Soft A, Hard B) {
-    return A.SignExponent() == X87SignExponent(B) && A.Significand() == X87Significand(B);
+    return SameImage(A, AsSoftExtended(B));
 }
 
 inline std::string Image(Soft X) {
@@ -66,7 +56,7 @@ inline std::string Image(Soft X) {
 }
 
 inline std::string Image(Hard X) {
-    return Image(ToSoft(X));
+    return Image(AsSoftExtended(X));
 }
 
 inline uint64_t Load64(const uint8_t* P) {
@@ -84,7 +74,7 @@ inline uint16_t Load16(const uint8_t* P) {
 // The x87 encodings that are not values a program computes: unnormals,
 // pseudo-infinities and pseudo-NaNs (the hardware rejects them as operands)
 // and pseudo-denormals (which it accepts).
-inline bool Canonical(Soft X) {
+inline bool IsCanonicalEncoding(Soft X) {
     const int E = X.ExponentField();
     const bool Integer = (X.Significand() >> 63) != 0;
     return E == 0 ? !Integer : Integer;
@@ -158,6 +148,13 @@ inline Soft Shape(const uint8_t* Bytes, Soft Other) {
 }
 
 inline constexpr int Operations = 16;
+inline constexpr int LnOperation = 12; // the case of Check below that takes Ln
+
+// Where the logarithm is a finite number other than zero: the x87 may be one
+// unit off there; elsewhere it gives an exact special value.
+inline bool LogIsInexact(Soft X) {
+    return X > Soft(0) && !IsInf(X) && X != Soft(1);
+}
 
 inline std::string Describe(const char* Name, Soft A, Soft B, const std::string& FromSoft,
                             const std::string& FromHard) {
@@ -176,8 +173,8 @@ template <typename F> std::string Outcome(F Call) {
 // "" when the software form and the hardware agree on operation Op with
 // these operands; else what differs. I is an integer operand.
 inline std::string Check(uint8_t Op, Soft A, Soft B, int64_t I) {
-    const Hard HA = ToHard(A);
-    const Hard HB = ToHard(B);
+    const Hard HA = AsLongDouble(A);
+    const Hard HB = AsLongDouble(B);
     auto Bits = [&](const char* Name, Soft S, Hard H) -> std::string {
         return SameBits(S, H) ? "" : Describe(Name, A, B, Image(S), Image(H));
     };
@@ -224,7 +221,7 @@ inline std::string Check(uint8_t Op, Soft A, Soft B, int64_t I) {
                    : Describe("NearestInt", A, B, std::to_string(NearestInt(A)),
                               std::to_string(NearestInt(HA)));
     case 10: {
-        if (!Canonical(A))
+        if (!IsCanonicalEncoding(A))
             return "";
         int ES = 0;
         int EH = 0;
@@ -237,18 +234,18 @@ inline std::string Check(uint8_t Op, Soft A, Soft B, int64_t I) {
         return Bits("Frexp", S, H);
     }
     case 11: {
-        if (!Canonical(A))
+        if (!IsCanonicalEncoding(A))
             return "";
         const int N = static_cast<int>(I % 40000) + (I % 7 == 0 ? static_cast<int>(I >> 40) : 0);
         return Bits("Ldexp", Ldexp(A, N), Ldexp(HA, N));
     }
-    case 12: {
+    case LnOperation: {
         const Soft L = Ln(A);
         const Hard H = Ln(HA);
-        if (!(A > Soft(0)) || IsInf(A) || A == Soft(1))
+        if (!LogIsInexact(A))
             return Bits("Ln", L, H);
         // Both finite and normal here; within one unit of each other.
-        const Soft Next = NextAfter(L, ToSoft(H));
+        const Soft Next = NextAfter(L, AsSoftExtended(H));
         return SameBits(L, H) || SameBits(Next, H) ? "" : Describe("Ln", A, B, Image(L), Image(H));
     }
     case 13: {

@@ -8,13 +8,10 @@
 
 #include <cfloat>
 #include <cmath>
-#include <cstring>
 
 inline long double ToLongDouble(Extended X) {
 #if PVORBEL_LONG_DOUBLE_IS_X87
-    long double L = 0;
-    std::memcpy(&L, &X, 10);
-    return L;
+    return LongDoubleFromBits(X87SignExponent(X), X87Significand(X));
 #else
     static_assert(LDBL_MANT_DIG >= 64 && LDBL_MIN_EXP <= -16381 && LDBL_MAX_EXP >= 16384,
                   "long double must hold every x87 value to print it");

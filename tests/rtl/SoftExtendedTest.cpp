@@ -29,7 +29,7 @@ constexpr S Inf = Bits(0x7FFF, 0x8000000000000000);
 constexpr S DenormMin = Bits(0x0000, 1);
 
 ::testing::AssertionResult SameImage(S Actual, uint16_t SignExponent, uint64_t Significand) {
-    if (Actual.SignExponent() == SignExponent && Actual.Significand() == Significand)
+    if (SameImage(Actual, Bits(SignExponent, Significand)))
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << Actual << " is not " << Bits(SignExponent, Significand);
 }
