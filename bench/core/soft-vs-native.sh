@@ -4,25 +4,28 @@
 # so that both see the same load, then the medians and their ratio.
 #
 #   bash bench/core/soft-vs-native.sh [ROUNDS]
+#
+# The two builds go to OUT/native and OUT/soft (OUT: build-bench by default),
+# apart from the build folders of the tests.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 rounds=${1:-3}
+out_dir=${OUT:-build-bench}
 
 for form in native soft; do
-  dir=build; soft=OFF
-  if [ "$form" = soft ]; then dir=build-soft; soft=ON; fi
-  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPVORBEL_SOFT_EXTENDED=$soft \
-    -DPVORBEL_BENCH=ON -DPVORBEL_TESTS=ON -DPVORBEL_SANITIZE=OFF -DPVORBEL_FUZZ=OFF \
-    -DPVORBEL_WINDOW="$([ "$form" = soft ] && echo OFF || echo ON)" > /dev/null
-  cmake --build "$dir" -j 2 --target bench_core > /dev/null
+  soft=OFF
+  [ "$form" = soft ] && soft=ON
+  cmake -S . -B "$out_dir/$form" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DPVORBEL_SOFT_EXTENDED=$soft -DPVORBEL_BENCH=ON -DPVORBEL_TESTS=OFF -DPVORBEL_SANITIZE=OFF \
+    -DPVORBEL_FUZZ=OFF -DPVORBEL_WINDOW=OFF > /dev/null
+  cmake --build "$out_dir/$form" -j 2 --target bench_core > /dev/null
 done
 
 out=$(mktemp)
 trap 'rm -f "$out"' EXIT
 for ((i = 1; i <= rounds; i++)); do
   for form in native soft; do
-    dir=build; [ "$form" = soft ] && dir=build-soft
-    "$dir/bench/core/bench_core" --benchmark_filter=PressCore --benchmark_repetitions=3 \
+    "$out_dir/$form/bench/core/bench_core" --benchmark_filter=PressCore --benchmark_repetitions=3 \
       --benchmark_report_aggregates_only=true 2>/dev/null |
       awk -v f="$form" '/_median/ { print f, $2 }' >> "$out"
   done

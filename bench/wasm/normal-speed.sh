@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds bench/wasm/NormalSpeed.cpp three ways, with the flags of the browser
 # edition's Release build: WebAssembly (em++ -O3, run in node), and natively
-# with the software form and with the x87 (g++ -O3), then runs each. All three
-# checksums must agree.
+# with the software form and with the x87 (g++ -O3), then runs each. The two
+# software builds must give the same checksums; the x87's differ where its
+# logarithm is one unit off.
 #
 #   bash bench/wasm/normal-speed.sh [COUNT [ROUNDS]]
 #
