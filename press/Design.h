@@ -26,6 +26,10 @@ struct TControlBox {
 
 namespace design {
 
+// The window colour the picture starts in, where a front end has no
+// system colour of its own (the browser's page paints its button row in it).
+inline constexpr TColor BtnFace = 0xF0F0F0;
+
 inline constexpr int32_t ClientWidth = 529;
 inline constexpr int32_t ClientHeight = 201;
 

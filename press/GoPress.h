@@ -7,6 +7,7 @@
 
 #include "core/URN.h"
 #include "core/UStat.h"
+#include "press/Design.h"
 #include "press/Graphics.h"
 #include "rtl/Extended.h"
 
@@ -20,7 +21,7 @@ struct TPressInput {
     std::string RText;
     char32_t DecimalSeparator = U'.';
     int32_t GOButtonHeight = 25;
-    TColor BtnFace = 0xF0F0F0;
+    TColor BtnFace = design::BtnFace;
     // Free memory for the sample array in bytes; nothing when unknown.
     std::optional<uint64_t> AvailableMemory;
 };
