@@ -138,11 +138,10 @@ void TPixelCanvas::Markers(std::span<const TPoint> Centres) {
                 Box[Dots[K]] = Ink;
             continue;
         }
-        // Cut by an edge, or far out: the same stamp, pixel by pixel, unless
-        // a side wrapped and the box is empty.
+        // Cut by an edge, or far out: what Ellipse makes of the box, which
+        // also knows a box with a wrapped side for empty.
         const TBox B = MarkerBox(C);
-        if (B.Right > B.Left && B.Bottom > B.Top)
-            Ring.Stamp(FImage, X0, Y0, Ink, std::nullopt);
+        Ellipse(B.Left, B.Top, B.Right, B.Bottom);
     }
 }
 
