@@ -1,12 +1,14 @@
 #include "press/PixelCanvas.h"
 
+#include "rtl/SoftWide.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <optional>
 
 namespace {
 
-__extension__ typedef __int128 Int128;
+using rtl::soft::I128;
 
 int64_t EffectiveWidth(int32_t Width) {
     return Width < 1 ? 1 : Width;
@@ -188,8 +190,7 @@ void TPixelCanvas::LineTo(int32_t X, int32_t Y) {
     for (int64_t K = First; K <= Last; ++K) {
         const int64_t Major = Major0 + MajorSign * K;
         // floor(K * Rise / Steps + 1/2): the nearest pixel, halves away from the start.
-        const auto Offset =
-            static_cast<int64_t>((Int128{2} * K * Rise + Steps) / (Int128{2} * Steps));
+        const auto Offset = static_cast<int64_t>((I128{2} * K * Rise + Steps) / (I128{2} * Steps));
         const int64_t Minor = Minor0 + MinorSign * Offset - Before;
         if (Minor + PenWidth <= 0 || Minor >= MinorLimit)
             continue;
