@@ -15,8 +15,8 @@ struct TLabel {
     const char* Caption;
     int32_t FontHeight;
 
-    // Paints the label's box in the window colour and the caption over it, with
-    // Canvas's settings changed: give it a canvas of its own.
+    // Paints the label's box in the window colour and the caption over it,
+    // leaving Canvas's pen, brush and font as they were.
     void PaintOn(TCanvas& Canvas, TColor BtnFace) const;
 };
 

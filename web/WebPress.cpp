@@ -87,11 +87,8 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE void PVorbelStart() {
     Program = std::make_unique<TProgram>();
     Program->Picture.Reset(design::ClientWidth, design::ClientHeight, design::BtnFace);
-    for (const TLabel& Label : {design::Label1, design::Label2}) {
-        // A canvas of its own: the label leaves the press's canvas settings alone.
-        TPixelCanvas LabelCanvas(Program->Picture, Program->Text);
-        Label.PaintOn(LabelCanvas, design::BtnFace);
-    }
+    for (const TLabel& Label : {design::Label1, design::Label2})
+        Label.PaintOn(Program->Canvas, design::BtnFace);
     Program->NormalRN = std::make_unique<TNormalRN>();
     Program->NormalRN->Init();
     PVorbelShow();

@@ -92,10 +92,6 @@ void TForm::ReadLocale() {
     FDecimalSeparator = DecimalSeparatorOf(QLocale::system().decimalPoint());
 }
 
-std::unique_ptr<TCanvas> TForm::NewCanvas() {
-    return std::make_unique<TPixelCanvas>(FPicture, FText);
-}
-
 QImage TForm::Image() const {
     return FView.copy();
 }

@@ -29,8 +29,6 @@ public:
     ~TForm() override;
 
     TCanvas& Canvas() { return FCanvas; }
-    // A canvas of its own on the window's picture, with fresh settings.
-    std::unique_ptr<TCanvas> NewCanvas();
     // A copy of the picture as it stands.
     QImage Image() const;
 

@@ -86,6 +86,16 @@ TEST(Form1, LabelsArePaintedIntoThePicture) {
     EXPECT_EQ(CountOf(Between, Face), 24 * 19);
 }
 
+TEST(Form1, LabelsLeaveTheCanvasAsTheFirstPressFindsIt) {
+    TForm1 Form;
+    const TCanvas& Canvas = Form.Canvas();
+    EXPECT_EQ(Canvas.Pen.Color, clBlack);
+    EXPECT_EQ(Canvas.Pen.Width, 1);
+    EXPECT_EQ(Canvas.Brush.Style, TBrushStyle::bsSolid);
+    EXPECT_EQ(Canvas.Brush.Color, clWhite);
+    EXPECT_EQ(Canvas.Font.Height, -16);
+}
+
 TEST(Form1, FontIsTheDesignedOneOrAFreeStandIn) {
     TForm1 Form;
     const QString Family = QFontInfo(Form.font()).family();
