@@ -18,6 +18,7 @@
 #include <malloc.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -25,8 +26,9 @@
 
 namespace {
 
-// How often a long press shows its progress: at most 100 ms behind.
-constexpr double ProgressInterval = 95.0; // ms
+// ProgressInterval in the clock's milliseconds.
+constexpr double ProgressMilliseconds =
+    std::chrono::duration<double, std::milli>(ProgressInterval).count();
 
 // The page's worker is told of each new picture on the screen's behalf.
 // clang-format off
@@ -55,7 +57,7 @@ public:
         FLastShown = emscripten_get_now();
     }
     bool MarkersDrawn() override {
-        if (emscripten_get_now() - FLastShown >= ProgressInterval)
+        if (emscripten_get_now() - FLastShown >= ProgressMilliseconds)
             RepaintNow();
         return true;
     }

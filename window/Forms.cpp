@@ -1,5 +1,6 @@
 #include "window/Forms.h"
 
+#include "press/GoPress.h"
 #include "rtl/Text.h"
 #include "window/ErrorBox.h"
 #include "window/PixelCopy.h"
