@@ -36,19 +36,15 @@
 
 #include <QApplication>
 #include <QEvent>
-#include <QImage>
 #include <QLineEdit>
 #include <QWindow>
 
-#include <array>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <fstream>
 #include <span>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace {
