@@ -25,7 +25,7 @@ public:
     bool MarkersDrawn() override { return true; }
     int32_t ClientWidth() const override { return FImage.Width(); }
     int32_t ClientHeight() const override { return FImage.Height(); }
-    TCanvas& Canvas() override { return FCanvas; }
+    TPixelCanvas& Canvas() override { return FCanvas; }
 
 private:
     TPixelImage FImage;
