@@ -15,8 +15,8 @@ struct TLabel {
     const char* Caption;
     int32_t FontHeight;
 
-    // Paints the label's box in the window colour and the caption over it, with
-    // Canvas's settings changed: give it a canvas of its own.
+    // Paints the label's box in the window colour and the caption over it,
+    // leaving Canvas's pen, brush and font as they were.
     void PaintOn(TCanvas& Canvas, TColor BtnFace) const;
 };
 
@@ -25,6 +25,10 @@ struct TControlBox {
 };
 
 namespace design {
+
+// The window colour the picture starts in, where a front end has no
+// system colour of its own (the browser's page paints its button row in it).
+inline constexpr TColor BtnFace = 0xF0F0F0;
 
 inline constexpr int32_t ClientWidth = 529;
 inline constexpr int32_t ClientHeight = 201;

@@ -8,7 +8,8 @@
 #include "rtl/Round.h"
 
 #include <array>
-#include <cmath>
+#include <exception>
+#include <new>
 #include <span>
 #include <string>
 

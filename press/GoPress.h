@@ -7,9 +7,11 @@
 
 #include "core/URN.h"
 #include "core/UStat.h"
+#include "press/Design.h"
 #include "press/Graphics.h"
 #include "rtl/Extended.h"
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -20,7 +22,7 @@ struct TPressInput {
     std::string RText;
     char32_t DecimalSeparator = U'.';
     int32_t GOButtonHeight = 25;
-    TColor BtnFace = 0xF0F0F0;
+    TColor BtnFace = design::BtnFace;
     // Free memory for the sample array in bytes; nothing when unknown.
     std::optional<uint64_t> AvailableMemory;
 };
@@ -47,6 +49,12 @@ public:
 };
 
 inline constexpr int32_t MarkerStride = 4096;
+
+// How long a front end lets the picture of a long press stand before showing
+// it again: with the markers drawn between two progress reports it is never
+// more than 100 ms behind, and showing it more often buys nothing visible and
+// costs the press its cache.
+inline constexpr std::chrono::milliseconds ProgressInterval{95};
 
 // Data units to pixels: Scale pixels per unit on both axes, the origin at
 // (Xc, Yc), y growing upwards; each coordinate is Round(Scale * v + Xc) or

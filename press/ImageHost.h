@@ -4,6 +4,7 @@
 // already: nothing to maximize or repaint, the canvas drawing into the
 // picture. Tests, benchmarks and the headless press program run presses in it.
 
+#include "press/Design.h"
 #include "press/GoPress.h"
 #include "press/PixelCanvas.h"
 #include "press/PixelImage.h"
@@ -13,7 +14,7 @@
 class TImageHost final : public TPressHost {
 public:
     // Ground: the colour the picture starts in (the window colour).
-    TImageHost(int32_t Width, int32_t Height, TTextPainter& Text, TColor Ground = 0xF0F0F0,
+    TImageHost(int32_t Width, int32_t Height, TTextPainter& Text, TColor Ground = design::BtnFace,
                TPixelOrder Order = TPixelOrder::Xrgb, TRatio Ratio = {});
 
     TPixelImage& Image() { return FImage; }
@@ -24,7 +25,7 @@ public:
     bool MarkersDrawn() override { return true; }
     int32_t ClientWidth() const override { return FImage.Width(); }
     int32_t ClientHeight() const override { return FImage.Height(); }
-    TCanvas& Canvas() override { return FCanvas; }
+    TPixelCanvas& Canvas() override { return FCanvas; }
 
 private:
     TPixelImage FImage;

@@ -1,12 +1,14 @@
 #include "press/PixelCanvas.h"
 
+#include "rtl/SoftWide.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <optional>
 
 namespace {
 
-__extension__ typedef __int128 Int128;
+using rtl::soft::I128;
 
 int64_t EffectiveWidth(int32_t Width) {
     return Width < 1 ? 1 : Width;
@@ -138,11 +140,10 @@ void TPixelCanvas::Markers(std::span<const TPoint> Centres) {
                 Box[Dots[K]] = Ink;
             continue;
         }
-        // Cut by an edge, or far out: the same stamp, pixel by pixel, unless
-        // a side wrapped and the box is empty.
+        // Cut by an edge, or far out: what Ellipse makes of the box, which
+        // also knows a box with a wrapped side for empty.
         const TBox B = MarkerBox(C);
-        if (B.Right > B.Left && B.Bottom > B.Top)
-            Ring.Stamp(FImage, X0, Y0, Ink, std::nullopt);
+        Ellipse(B.Left, B.Top, B.Right, B.Bottom);
     }
 }
 
@@ -189,8 +190,7 @@ void TPixelCanvas::LineTo(int32_t X, int32_t Y) {
     for (int64_t K = First; K <= Last; ++K) {
         const int64_t Major = Major0 + MajorSign * K;
         // floor(K * Rise / Steps + 1/2): the nearest pixel, halves away from the start.
-        const auto Offset =
-            static_cast<int64_t>((Int128{2} * K * Rise + Steps) / (Int128{2} * Steps));
+        const auto Offset = static_cast<int64_t>((I128{2} * K * Rise + Steps) / (I128{2} * Steps));
         const int64_t Minor = Minor0 + MinorSign * Offset - Before;
         if (Minor + PenWidth <= 0 || Minor >= MinorLimit)
             continue;

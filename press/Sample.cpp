@@ -31,12 +31,6 @@ TSample::TSample(int32_t N, std::optional<uint64_t> Available) {
         RaiseOutOfMemory();
 }
 
-std::span<TXY> TSample::Points() {
-    if (FCount < 2)
-        return {};
-    return {FData.get() + 1, static_cast<std::size_t>(FCount - 1)};
-}
-
 std::span<const TXY> TSample::Points() const {
     if (FCount < 2)
         return {};

@@ -19,7 +19,6 @@ public:
     TSample(int32_t N, std::optional<uint64_t> Available);
 
     // Elements 1..N (none when N < 1).
-    std::span<TXY> Points();
     std::span<const TXY> Points() const;
     TXY& operator[](int32_t I) { return FData.get()[I]; }
     const TXY& operator[](int32_t I) const { return FData.get()[I]; }

@@ -1,27 +1,29 @@
 #include "press/Stamp.h"
 
+#include "rtl/SoftWide.h"
+
 namespace {
 
-__extension__ typedef unsigned __int128 UInt128;
+using rtl::soft::U128;
 
 // Unsigned 256-bit numbers: the ellipse test multiplies squares of lengths up
 // to 2^35 (a 32-bit box at a high ratio, doubled), products up to 2^140.
 struct TWide {
-    UInt128 Hi, Lo;
+    U128 Hi, Lo;
 };
 
 // U x V for U, V < 2^126.
-TWide Mul(UInt128 U, UInt128 V) {
-    const UInt128 Mask = (UInt128{1} << 64) - 1;
-    const UInt128 U0 = U & Mask, U1 = U >> 64;
-    const UInt128 V0 = V & Mask, V1 = V >> 64;
-    const UInt128 Low = U0 * V0;
-    const UInt128 Middle = U0 * V1 + U1 * V0 + (Low >> 64);
+TWide Mul(U128 U, U128 V) {
+    const U128 Mask = (U128{1} << 64) - 1;
+    const U128 U0 = U & Mask, U1 = U >> 64;
+    const U128 V0 = V & Mask, V1 = V >> 64;
+    const U128 Low = U0 * V0;
+    const U128 Middle = U0 * V1 + U1 * V0 + (Low >> 64);
     return {U1 * V1 + (Middle >> 64), (Low & Mask) | (Middle << 64)};
 }
 
 TWide Add(TWide A, TWide B) {
-    const UInt128 Lo = A.Lo + B.Lo;
+    const U128 Lo = A.Lo + B.Lo;
     return {A.Hi + B.Hi + (Lo < A.Lo ? 1 : 0), Lo};
 }
 
@@ -29,16 +31,16 @@ bool Less(TWide A, TWide B) {
     return A.Hi != B.Hi ? A.Hi < B.Hi : A.Lo < B.Lo;
 }
 
-UInt128 Square(int64_t V) {
-    const auto U = static_cast<UInt128>(V < 0 ? -V : V);
+U128 Square(int64_t V) {
+    const auto U = static_cast<U128>(V < 0 ? -V : V);
     return U * U;
 }
 
 // Whether (X, Y), doubled coordinates from the centre, lies inside the ellipse
 // of doubled half-axes A and B: X^2 B^2 + Y^2 A^2 <= A^2 B^2, or < when Strict.
 bool InsideEllipse(int64_t X, int64_t Y, int64_t A, int64_t B, bool Strict) {
-    const UInt128 AA = Square(A);
-    const UInt128 BB = Square(B);
+    const U128 AA = Square(A);
+    const U128 BB = Square(B);
     const TWide Lhs = Add(Mul(Square(X), BB), Mul(Square(Y), AA));
     const TWide Rhs = Mul(AA, BB);
     return Strict ? Less(Lhs, Rhs) : !Less(Rhs, Lhs);

@@ -18,6 +18,7 @@
 #include <malloc.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -25,11 +26,9 @@
 
 namespace {
 
-// The window colour; the page's style sheet paints the button row in it too.
-constexpr TColor BtnFace = 0xF0F0F0;
-
-// How often a long press shows its progress: at most 100 ms behind.
-constexpr double ProgressInterval = 95.0; // ms
+// ProgressInterval in the clock's milliseconds.
+constexpr double ProgressMilliseconds =
+    std::chrono::duration<double, std::milli>(ProgressInterval).count();
 
 // The page's worker is told of each new picture on the screen's behalf.
 // clang-format off
@@ -52,13 +51,13 @@ class TPageHost final : public TPressHost {
 public:
     TPageHost(int32_t Width, int32_t Height) : FWidth(Width), FHeight(Height) {}
 
-    void Maximize() override { Program->Picture.Grow(FWidth, FHeight, BtnFace); }
+    void Maximize() override { Program->Picture.Grow(FWidth, FHeight, design::BtnFace); }
     void RepaintNow() override {
         PVorbelShow();
         FLastShown = emscripten_get_now();
     }
     bool MarkersDrawn() override {
-        if (emscripten_get_now() - FLastShown >= ProgressInterval)
+        if (emscripten_get_now() - FLastShown >= ProgressMilliseconds)
             RepaintNow();
         return true;
     }
@@ -89,12 +88,9 @@ extern "C" {
 // seeded as at every start of the program.
 EMSCRIPTEN_KEEPALIVE void PVorbelStart() {
     Program = std::make_unique<TProgram>();
-    Program->Picture.Reset(design::ClientWidth, design::ClientHeight, BtnFace);
-    for (const TLabel& Label : {design::Label1, design::Label2}) {
-        // A canvas of its own: the label leaves the press's canvas settings alone.
-        TPixelCanvas LabelCanvas(Program->Picture, Program->Text);
-        Label.PaintOn(LabelCanvas, BtnFace);
-    }
+    Program->Picture.Reset(design::ClientWidth, design::ClientHeight, design::BtnFace);
+    for (const TLabel& Label : {design::Label1, design::Label2})
+        Label.PaintOn(Program->Canvas, design::BtnFace);
     Program->NormalRN = std::make_unique<TNormalRN>();
     Program->NormalRN->Init();
     PVorbelShow();
@@ -112,7 +108,7 @@ EMSCRIPTEN_KEEPALIVE int PVorbelPress(const char* NText, const char* RText, uint
     Input.RText = RText;
     Input.DecimalSeparator = static_cast<char32_t>(Separator);
     Input.GOButtonHeight = design::GOButton.Height;
-    Input.BtnFace = BtnFace;
+    Input.BtnFace = design::BtnFace;
     Input.AvailableMemory = AvailableMemory();
     TPageHost Host(Width, Height);
     const TPressResult Result = RunGOPress(Host, Input, *Program->NormalRN);

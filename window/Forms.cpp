@@ -1,5 +1,6 @@
 #include "window/Forms.h"
 
+#include "press/GoPress.h"
 #include "rtl/Text.h"
 #include "window/ErrorBox.h"
 #include "window/PixelCopy.h"
@@ -90,10 +91,6 @@ TColor TForm::BtnFace() const {
 
 void TForm::ReadLocale() {
     FDecimalSeparator = DecimalSeparatorOf(QLocale::system().decimalPoint());
-}
-
-std::unique_ptr<TCanvas> TForm::NewCanvas() {
-    return std::make_unique<TPixelCanvas>(FPicture, FText);
 }
 
 QImage TForm::Image() const {

@@ -29,8 +29,6 @@ public:
     ~TForm() override;
 
     TCanvas& Canvas() { return FCanvas; }
-    // A canvas of its own on the window's picture, with fresh settings.
-    std::unique_ptr<TCanvas> NewCanvas();
     // A copy of the picture as it stands.
     QImage Image() const;
 
@@ -55,16 +53,13 @@ public:
     // hundred thousand markers.
     void RepaintPicture();
     // A long press calls this every few thousand markers, at the price of a
-    // clock reading. It repaints the picture when ProgressInterval has passed
-    // since the last repaint, so that the sample appears as it is made: the
-    // interval leaves room for the markers between two calls, so that the
-    // screen is never more than 100 ms behind, and a shorter one buys nothing
-    // visible and costs the press its cache. Every EventInterval it lets the
-    // window system's events through (while busy, without the user's input),
-    // so that the window stays painted and a close request is heard. False
-    // once a close was asked for: the press should stop.
+    // clock reading. It repaints the picture when ProgressInterval
+    // (press/GoPress.h) has passed since the last repaint, so that the sample
+    // appears as it is made. Every EventInterval it lets the window system's
+    // events through (while busy, without the user's input), so that the
+    // window stays painted and a close request is heard. False once a close
+    // was asked for: the press should stop.
     bool Progress();
-    static constexpr std::chrono::milliseconds ProgressInterval{95};
     static constexpr std::chrono::milliseconds EventInterval{20};
 
     // The window is busy while one of these lives (a press runs): the busy

@@ -55,10 +55,8 @@ TForm1::TForm1()
     // message quotes it as it stands (a line edit cuts at 32767 otherwise).
     NEdit->setMaxLength(std::numeric_limits<int>::max());
     REdit->setMaxLength(std::numeric_limits<int>::max());
-    // Each label with a canvas of its own, which leaves the window canvas's
-    // settings alone.
-    Label1.PaintOn(*NewCanvas(), BtnFace());
-    Label2.PaintOn(*NewCanvas(), BtnFace());
+    Label1.PaintOn(Canvas(), BtnFace());
+    Label2.PaintOn(Canvas(), BtnFace());
 
     connect(ExitButton, &QPushButton::clicked, this, [this] { ExitButtonClick(); });
     connect(GOButton, &QPushButton::clicked, this, [this] { GOButtonClick(); });

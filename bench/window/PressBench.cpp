@@ -36,19 +36,15 @@
 
 #include <QApplication>
 #include <QEvent>
-#include <QImage>
 #include <QLineEdit>
 #include <QWindow>
 
-#include <array>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <fstream>
 #include <span>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace {
@@ -80,9 +76,11 @@ void BM_Press(benchmark::State& State) {
 
 void BM_Floor(benchmark::State& State) {
     const auto N = static_cast<int32_t>(State.range(0));
-    const Extended Xc = Width / 2;
-    const Extended Yc = Height / 2;
-    const Extended Scale = static_cast<Extended>(Round32(Yc / 4.0_x));
+    // The press's mapping for the image; its arithmetic is written out below.
+    const TMapping Map = TMapping::ForClient(Width, Height);
+    const auto Xc = static_cast<Extended>(Map.Xc);
+    const auto Yc = static_cast<Extended>(Map.Yc);
+    const auto Scale = static_cast<Extended>(Map.Scale);
     for (auto _ : State) {
         TNormalRN Gen;
         Gen.Init();
@@ -108,22 +106,20 @@ void BM_Floor(benchmark::State& State) {
 std::vector<TPoint> Centres(std::size_t Count) {
     TNormalRN Gen;
     Gen.Init();
+    const TMapping Map = TMapping::ForClient(Width, Height);
     std::vector<TPoint> Out(Count);
     for (TPoint& C : Out) {
-        C.X = Round32(112.0_x * Gen.Normal() + 640.0_x);
-        C.Y = Round32(450.0_x - 112.0_x * Gen.Normal());
+        C.X = Map.ScreenX(Gen.Normal());
+        C.Y = Map.ScreenY(Gen.Normal());
     }
     return Out;
 }
 
 struct TMarkerImage {
-    TPixelImage Image;
     TQtText Text{QFont()};
-    TPixelCanvas Canvas{Image, Text};
-    TMarkerImage() {
-        Image.Reset(Width, Height, clWhite);
-        Canvas.Brush.Style = TBrushStyle::bsClear;
-    }
+    TImageHost Host{Width, Height, Text, clWhite};
+    TPixelCanvas& Canvas = Host.Canvas();
+    TMarkerImage() { Canvas.Brush.Style = TBrushStyle::bsClear; }
 };
 
 // In batches of 256, as a press hands them over; the time is per marker.

@@ -11,7 +11,6 @@
 #include "core/URN.h"
 #include "press/GoPress.h"
 #include "press/ImageHost.h"
-#include "rtl/Exception.h"
 #include "window/QtText.h"
 #include "window/SystemMemory.h"
 
@@ -20,7 +19,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <new>
 #include <string>
 #include <utility>
 
@@ -62,13 +60,9 @@ int main(int argc, char* argv[]) {
     Input.AvailableMemory = AvailableMemory();
     TNormalRN Generator;
     Generator.Init();
-    try {
-        GOPress(Host, Input, Generator);
-    } catch (const Exception& E) {
-        std::fprintf(stderr, "%s\n", E.Message().c_str());
-        return 1;
-    } catch (const std::bad_alloc&) {
-        std::fprintf(stderr, "%s\n", std::string(OutOfMemoryMessage).c_str());
+    const TPressResult Result = RunGOPress(Host, Input, Generator);
+    if (Result.Error) {
+        std::fprintf(stderr, "%s\n", Result.Error->c_str());
         return 1;
     }
     if (!PixelView(std::as_const(Host.Image())).save(QString::fromLocal8Bit(Out), "PNG")) {

@@ -5,6 +5,7 @@
 // And a text painter that fills the cells of a text but draws no glyphs, for
 // pictures whose text does not matter.
 
+#include "press/Design.h"
 #include "press/GoPress.h"
 #include "press/Graphics.h"
 #include "press/PixelCanvas.h"
@@ -16,8 +17,6 @@
 #include <string_view>
 #include <utility>
 #include <vector>
-
-inline constexpr TColor FakeBtnFace = 0xF0F0F0;
 
 inline std::string Hex(TColor C) {
     char Buffer[16];
@@ -66,7 +65,7 @@ inline TPressInput FakeInput(std::string N = "5", std::string R = "0.0") {
     TPressInput Input;
     Input.NText = std::move(N);
     Input.RText = std::move(R);
-    Input.BtnFace = FakeBtnFace;
+    Input.BtnFace = design::BtnFace;
     Input.AvailableMemory = uint64_t{1} << 40;
     return Input;
 }

@@ -4,7 +4,6 @@
 #include "Fakes.h"
 
 #include "press/GoPress.h"
-#include "rtl/Exception.h"
 
 #include <gtest/gtest.h>
 
@@ -26,12 +25,13 @@ struct TPressOutcome {
 
 TPressOutcome Press(TFakeHost& Host, const TPressInput& Input, TNormalRN& Gen) {
     Host.Log.clear();
+    // As the front ends run it, so that an error arrives as the message their
+    // error box shows.
+    const TPressResult Result = RunGOPress(Host, Input, Gen);
     TPressOutcome Out;
-    try {
-        Out.End = GOPress(Host, Input, Gen);
-    } catch (const Exception& E) {
-        Out.Error = E.Message();
-    }
+    Out.Error = Result.Error;
+    if (!Result.Error)
+        Out.End = Result.End;
     Out.Log = Host.Log;
     return Out;
 }

@@ -2,6 +2,7 @@
 
 #include "Fakes.h"
 
+#include "press/Design.h"
 #include "press/GoPress.h"
 #include "press/ImageHost.h"
 
@@ -9,7 +10,7 @@
 
 namespace {
 
-constexpr TColor Face = FakeBtnFace;
+constexpr TColor Face = design::BtnFace;
 
 class PressPixels : public ::testing::Test {
 protected:

@@ -25,8 +25,6 @@
 
 namespace {
 
-constexpr QRgb Red = 0xFFFF0000;
-
 // The generator after exactly Presses presses of N points at R from a fresh
 // start: a window whose generator is here ran that many presses.
 TNormalRN AfterPresses(int Presses, int N, Extended R) {

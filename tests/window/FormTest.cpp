@@ -27,8 +27,6 @@
 
 namespace {
 
-constexpr QRgb Red = 0xFFFF0000;
-
 std::string ExecutableTitle() {
     return ApplicationTitle(QCoreApplication::applicationFilePath().toStdString());
 }
@@ -86,6 +84,16 @@ TEST(Form1, LabelsArePaintedIntoThePicture) {
     EXPECT_EQ(CountOf(Between, Face), 24 * 19);
 }
 
+TEST(Form1, LabelsLeaveTheCanvasAsTheFirstPressFindsIt) {
+    TForm1 Form;
+    const TCanvas& Canvas = Form.Canvas();
+    EXPECT_EQ(Canvas.Pen.Color, clBlack);
+    EXPECT_EQ(Canvas.Pen.Width, 1);
+    EXPECT_EQ(Canvas.Brush.Style, TBrushStyle::bsSolid);
+    EXPECT_EQ(Canvas.Brush.Color, clWhite);
+    EXPECT_EQ(Canvas.Font.Height, -16);
+}
+
 TEST(Form1, FontIsTheDesignedOneOrAFreeStandIn) {
     TForm1 Form;
     const QString Family = QFontInfo(Form.font()).family();
@@ -114,7 +122,6 @@ TEST(Form1, GeneratorLivesFromCreationToClose) {
 
 TEST(Form1, PressMaximizesAndDrawsAtTheNewSize) {
     TRecordedForm F;
-    F.Form.show();
     F.Press("5", "0.0");
     ASSERT_TRUE(F.Shown.empty()) << F.Shown[0];
     EXPECT_TRUE(F.Form.windowState().testFlag(Qt::WindowMaximized));
@@ -126,7 +133,6 @@ TEST(Form1, PressMaximizesAndDrawsAtTheNewSize) {
 
 TEST(Form1, RepaintShowsThePictureAgain) {
     TRecordedForm F;
-    F.Form.show();
     F.Press("5", "0.0");
     ASSERT_TRUE(F.Shown.empty());
     F.Form.hide();
@@ -140,7 +146,6 @@ TEST(Form1, RepaintShowsThePictureAgain) {
 
 TEST(Form1, ScreenRepaintCopiesThePictureAroundTheControls) {
     TRecordedForm F;
-    F.Form.show();
     F.Press("5", "0.0");
     ASSERT_TRUE(F.Shown.empty());
     QApplication::processEvents();
@@ -201,7 +206,6 @@ void PrintTo(const TFormErrorCase& Case, std::ostream* Os) {
 TEST_P(Form1Error, ShowsTheBoxAndTakesTheNextPress) {
     const TFormErrorCase& C = GetParam();
     TRecordedForm F;
-    F.Form.show();
     F.Press(C.N, C.R);
     ASSERT_EQ(F.Shown.size(), 1u);
     EXPECT_EQ(F.Captions[0], ExecutableTitle());

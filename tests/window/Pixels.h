@@ -2,6 +2,9 @@
 
 #include <QImage>
 
+// The least-squares line as the picture holds it.
+inline constexpr QRgb Red = 0xFFFF0000;
+
 // How many pixels of an image have exactly this colour.
 inline int CountOf(const QImage& Image, QRgb Colour) {
     int Count = 0;

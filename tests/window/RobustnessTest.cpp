@@ -42,7 +42,6 @@
 
 namespace {
 
-constexpr QRgb Red = 0xFFFF0000;
 constexpr QRgb Black = 0xFF000000;
 
 const std::string NotAnInteger = "' は整数ではありません.";
