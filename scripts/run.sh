@@ -70,7 +70,4 @@ xs_shot "$shot" || xs_die "the screenshot failed"
 echo "Screenshot after one GO press: $(pwd)/$shot"
 
 xs_click "$wid" 37 12 # Exit
-for _ in $(seq 50); do
-    kill -0 "$app_pid" 2>/dev/null || break
-    sleep 0.1
-done
+xs_wait_gone "$app_pid" 5 || true # else xs_stop ends it
