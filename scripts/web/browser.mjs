@@ -107,7 +107,7 @@ export async function pressGO(page, timeout = 120000) {
 
 // Replaces the text of an edit box as a user would: select all, type.
 export async function typeInto(page, selector, text) {
-  await page.click(selector, { clickCount: 3 });
+  await page.click(selector);
   await page.keyboard.down('Control');
   await page.keyboard.press('KeyA');
   await page.keyboard.up('Control');
