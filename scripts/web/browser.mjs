@@ -105,6 +105,13 @@ export async function pressGO(page, timeout = 120000) {
   return Date.now() - started;
 }
 
+// Types N and R into their boxes and presses GO; returns what pressGO does.
+export async function pressWith(page, n, r, timeout = 120000) {
+  await typeInto(page, '#n', n);
+  await typeInto(page, '#r', r);
+  return pressGO(page, timeout);
+}
+
 // Replaces the text of an edit box as a user would: select all, type.
 export async function typeInto(page, selector, text) {
   await page.click(selector);
