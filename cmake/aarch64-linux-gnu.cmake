@@ -3,9 +3,11 @@
 # double is IEEE binary128 and Extended therefore the software form:
 #
 #   cmake -S . -B build-aarch64 -G Ninja \
-#     -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake -DPVORBEL_WINDOW=OFF
+#     -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake \
+#     -DPVORBEL_WINDOW=OFF -DPVORBEL_BENCH=OFF
 #
-# GoogleTest is then built from Debian's sources in /usr/src/googletest.
+# The benchmarks stay off: their Google Benchmark library is the host's only.
+# GoogleTest is built from Debian's sources in /usr/src/googletest.
 
 set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_SYSTEM_PROCESSOR aarch64)

@@ -6,9 +6,10 @@
 #
 #   bash scripts/run.sh --web
 #
-# builds the browser edition instead and serves its site on 127.0.0.1 until
-# Ctrl+C, printing the address; without a display it first presses GO once in
-# headless Chromium and saves the page as build-web/screenshot.png.
+# builds the browser edition instead and serves its site on 127.0.0.1 with
+# scripts/web/serve.mjs until Ctrl+C, printing the address; without a display
+# it first presses GO once in headless Chromium and saves the page as
+# build-web/screenshot.png.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -16,15 +17,21 @@ has_display() { [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; }
 
 if [ "${1:-}" = --web ]; then
     bash scripts/build-web.sh
-    port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
-    python3 -m http.server --bind 127.0.0.1 --directory build-web/site "$port" >/dev/null 2>&1 &
+    # The server binds a port of the system's choice and prints its address.
+    address=$(mktemp)
+    node scripts/web/serve.mjs build-web/site >"$address" &
     server=$!
-    trap 'kill "$server" 2>/dev/null' EXIT
-    url="http://127.0.0.1:$port/"
-    for _ in $(seq 50); do
-        python3 -c "import urllib.request; urllib.request.urlopen('$url')" 2>/dev/null && break
+    trap 'rm -f "$address"; kill "$server" 2>/dev/null' EXIT
+    url=""
+    for _ in $(seq 100); do
+        url=$(grep -m1 '^http://.*/$' "$address") && break
+        kill -0 "$server" 2>/dev/null || break
         sleep 0.1
     done
+    if [ -z "$url" ]; then
+        echo "error: the web server did not start" >&2
+        exit 1
+    fi
     echo "The browser edition is served at $url (Ctrl+C ends it)"
     if ! has_display; then
         npm ci --prefix scripts/web --no-audit --no-fund --loglevel=error
@@ -70,7 +77,4 @@ xs_shot "$shot" || xs_die "the screenshot failed"
 echo "Screenshot after one GO press: $(pwd)/$shot"
 
 xs_click "$wid" 37 12 # Exit
-for _ in $(seq 50); do
-    kill -0 "$app_pid" 2>/dev/null || break
-    sleep 0.1
-done
+xs_wait_gone "$app_pid" 5 || true # else xs_stop ends it

@@ -41,8 +41,9 @@ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
 cmake --build build-asan -j "$jobs"
 run_ctest --test-dir build-asan --output-on-failure -j "$jobs"
 
-# The run-time and core suites once more with the software Extended, which
-# the hardware's long double is then checked against.
+# The run-time, conversion, core and press suites and the layer check once
+# more with the software Extended, which the hardware's long double is then
+# checked against.
 cmake -S . -B build-soft -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPVORBEL_SOFT_EXTENDED=ON \
   -DPVORBEL_WINDOW=OFF -DPVORBEL_TESTS=ON -DPVORBEL_BENCH=OFF -DPVORBEL_SANITIZE=OFF -DPVORBEL_FUZZ=OFF
 cmake --build build-soft -j "$jobs"

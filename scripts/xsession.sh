@@ -55,6 +55,29 @@ xs_start() {
 # xs_track PID: the process is ended by xs_stop if it is still running.
 xs_track() { XS_PIDS+=("$1"); }
 
+# xs_untrack PID: xs_stop leaves the process alone. For a process that has
+# ended: its id may be another process's by the time xs_stop runs.
+xs_untrack() {
+    local kept=() pid
+    for pid in "${XS_PIDS[@]}"; do
+        [ "$pid" = "$1" ] || kept+=("$pid")
+    done
+    XS_PIDS=("${kept[@]}")
+}
+
+# xs_wait_gone PID SECONDS: succeeds once the process has ended, within
+# SECONDS (tenths allowed: 0.5).
+xs_wait_gone() {
+    local deadline
+    deadline=$(($(date +%s%N) + $(awk -v s="$2" 'BEGIN { printf "%d", s * 1e9 }')))
+    while (($(date +%s%N) < deadline)); do
+        kill -0 "$1" 2>/dev/null || return 0
+        sleep 0.02
+    done
+    kill -0 "$1" 2>/dev/null && return 1
+    return 0
+}
+
 # Ends the tracked processes, newest first, each by its own id.
 xs_stop() {
     local i pid

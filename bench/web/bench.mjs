@@ -12,7 +12,7 @@ import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 
-import { launch, open, pressGO, serve, typeInto } from '../../scripts/web/browser.mjs';
+import { launch, open, pressWith, serve } from '../../scripts/web/browser.mjs';
 
 const [site, pressHeadless, n = '1000000', runs = '5'] = process.argv.slice(2);
 if (!site || !pressHeadless) {
@@ -29,10 +29,8 @@ const desktop = [];
 try {
   for (let run = 0; run < Number(runs); ++run) {
     // A fresh page each run: the press starts from the same seed and memory.
-    const page = await open(browser, server.url, { width: 1280, height: 900 });
-    await typeInto(page, '#n', n);
-    await typeInto(page, '#r', '0.5');
-    web.push(await pressGO(page, 600000));
+    const page = await open(browser, server.url);
+    web.push(await pressWith(page, n, '0.5', 600000));
     await page.close();
 
     const started = process.hrtime.bigint();

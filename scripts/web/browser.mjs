@@ -2,41 +2,13 @@
 // Debian's Chromium started headless by puppeteer-core, and the page driven
 // as a user drives it.
 
-import { createServer } from 'node:http';
-import { mkdtempSync, readFileSync, rmSync, statSync } from 'node:fs';
+import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
-import { extname, join, normalize, sep } from 'node:path';
+import { join } from 'node:path';
 import puppeteer from 'puppeteer-core';
 
-const Types = {
-  '.html': 'text/html; charset=utf-8',
-  '.js': 'text/javascript; charset=utf-8',
-  '.css': 'text/css; charset=utf-8',
-  '.wasm': 'application/wasm',
-  '.ttf': 'font/ttf',
-  '.txt': 'text/plain; charset=utf-8',
-  '.png': 'image/png',
-};
-
-// Serves the folder Root on 127.0.0.1 at a port the system picks, as any
-// static web host would: files only, with their types.
-export async function serve(root) {
-  const server = createServer((request, response) => {
-    const path = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
-    const file = normalize(join(root, path.endsWith('/') ? `${path}index.html` : path));
-    if (!file.startsWith(normalize(root) + sep) || !statSync(file, { throwIfNoEntry: false })?.isFile()) {
-      response.writeHead(404).end();
-      return;
-    }
-    response.writeHead(200, { 'Content-Type': Types[extname(file)] ?? 'application/octet-stream' });
-    response.end(readFileSync(file));
-  });
-  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-  return {
-    url: `http://127.0.0.1:${server.address().port}/`,
-    close: () => new Promise((resolve) => server.close(resolve)),
-  };
-}
+// The site on 127.0.0.1 (serve.mjs).
+export { serve } from './serve.mjs';
 
 // Debian's Chromium, headless, with a profile of its own and none of its
 // background traffic (this machine's network is closed).
@@ -105,9 +77,16 @@ export async function pressGO(page, timeout = 120000) {
   return Date.now() - started;
 }
 
+// Types N and R into their boxes and presses GO; returns what pressGO does.
+export async function pressWith(page, n, r, timeout = 120000) {
+  await typeInto(page, '#n', n);
+  await typeInto(page, '#r', r);
+  return pressGO(page, timeout);
+}
+
 // Replaces the text of an edit box as a user would: select all, type.
 export async function typeInto(page, selector, text) {
-  await page.click(selector, { clickCount: 3 });
+  await page.click(selector);
   await page.keyboard.down('Control');
   await page.keyboard.press('KeyA');
   await page.keyboard.up('Control');

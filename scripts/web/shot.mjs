@@ -11,7 +11,7 @@ if (!url || !out) {
 }
 const browser = await launch();
 try {
-  const page = await open(browser, url, { width: 1280, height: 900 });
+  const page = await open(browser, url);
   await pressGO(page);
   await page.screenshot({ path: out });
   if (page.errors.length > 0) console.error(page.errors.join('\n'));

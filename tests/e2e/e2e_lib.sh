@@ -56,15 +56,17 @@ start_app() {
 
 # app_gone SECONDS: succeeds once the program has ended, within SECONDS
 # (tenths allowed: 0.5).
-app_gone() {
-    local deadline
-    deadline=$(($(date +%s%N) + $(awk -v s="$1" 'BEGIN { printf "%d", s * 1e9 }')))
-    while (($(date +%s%N) < deadline)); do
-        kill -0 "$app_pid" 2>/dev/null || return 0
-        sleep 0.02
-    done
-    kill -0 "$app_pid" 2>/dev/null && return 1
-    return 0
+app_gone() { xs_wait_gone "$app_pid" "$1"; }
+
+# app_ended_ok SECONDS MESSAGE: the program ends within SECONDS, with status 0;
+# fails with MESSAGE if it still runs then.
+app_ended_ok() {
+    app_gone "$1" || fail "$2"
+    local status=0
+    wait "$app_pid" || status=$?
+    xs_untrack "$app_pid"
+    app_pid=""
+    [ "$status" -eq 0 ] || fail "the program ended with status $status"
 }
 
 # stop_app: ends the program if it still runs.
@@ -74,6 +76,7 @@ stop_app() {
         app_gone 10 || kill -9 "$app_pid" 2>/dev/null
     fi
     wait "$app_pid" 2>/dev/null
+    xs_untrack "$app_pid"
     app_pid=""
 }
 

@@ -69,13 +69,6 @@ plot_same "$work/press2.png" "$work/after-error.png" ||
 
 step "Exit ends the program"
 xs_click "$wid" "${exit_button[@]}"
-for ((i = 0; i < 100; i++)); do
-    kill -0 "$app_pid" 2>/dev/null || break
-    sleep 0.1
-done
-kill -0 "$app_pid" 2>/dev/null && fail "the program still runs 10 s after Exit"
-wait "$app_pid"
-status=$?
-[ "$status" -eq 0 ] || fail "the program ended with status $status"
+app_ended_ok 10 "the program still runs 10 s after Exit"
 
 echo "end-to-end: all steps passed"

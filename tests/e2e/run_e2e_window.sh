@@ -102,11 +102,7 @@ done
 sleep 0.3
 kill -0 "$app_pid" 2>/dev/null || fail "the program ended before the close request"
 xdotool key --clearmodifiers alt+F4 # openbox: close the active window
-app_gone 1 || fail "the program still runs a second after Alt+F4 during a press"
-wait "$app_pid"
-status=$?
-[ "$status" -eq 0 ] || fail "the program ended with status $status"
-app_pid=""
+app_ended_ok 1 "the program still runs a second after Alt+F4 during a press"
 
 step "GO maximizes a window others unmapped, minimized and shrank"
 start_app
@@ -133,6 +129,6 @@ step "a window destroyed by another client ends the program"
 start_app
 xdotool windowclose "$wid"
 app_gone 5 || fail "the program still runs 5 s after its window was destroyed"
-app_pid=""
+stop_app
 
 echo "end-to-end (window): all steps passed"

@@ -19,6 +19,7 @@ import {
   launch,
   open,
   pressGO,
+  pressWith,
   serve,
   typeInto,
   waitIdle,
@@ -164,26 +165,18 @@ describe('the browser edition', () => {
       ['0', '0.0', '不正な浮動小数点数演算命令.'],
     ];
     for (const [n, r, message] of rows) {
-      await typeInto(page, '#n', n);
-      await typeInto(page, '#r', r);
-      await pressGO(page);
+      await pressWith(page, n, r);
       assert.deepEqual(await dialogShown(page), { caption: 'Pvorbel', text: message }, `N = ${n}, R = ${r}`);
       await closeDialog(page);
-      await typeInto(page, '#n', '5');
-      await typeInto(page, '#r', '0.0');
-      await pressGO(page);
+      await pressWith(page, '5', '0.0');
       assert.equal(await dialogShown(page), null, `the press after N = ${n}, R = ${r}`);
       assert.match(await results(page), /^R = .*; a = .* b = .*$/);
     }
     // A sample the inversion cannot take, reached from the start: 92444
     // deviates on, two points whose x differ in the fifth digit only.
     const second = await fresh();
-    await typeInto(second, '#n', '92444');
-    await typeInto(second, '#r', '1');
-    await pressGO(second);
-    await typeInto(second, '#n', '2');
-    await typeInto(second, '#r', '0');
-    await pressGO(second);
+    await pressWith(second, '92444', '1');
+    await pressWith(second, '2', '0');
     assert.deepEqual(await dialogShown(second), {
       caption: 'Pvorbel',
       text: 'Calculation of the inverse matrix failed.',
@@ -274,9 +267,7 @@ describe('the browser edition', () => {
     assert.ok(shown.length >= 4, `only ${shown.length} pictures while the press ran`);
     // One press ran: the same texts as one press on a fresh start.
     const once = await fresh();
-    await typeInto(once, '#n', N);
-    await typeInto(once, '#r', '0.5');
-    await pressGO(once);
+    await pressWith(once, N, '0.5');
     assert.equal(await results(page), await results(once));
     await once.close();
     await page.close();
