@@ -194,9 +194,12 @@ describe('the browser edition', () => {
     await page.keyboard.press('Enter');
     await waitIdle(page);
     assert.ok(await checkPress(page, '5', '0.0', 1));
+    // The text is read before the key: a five-point press can be over before
+    // a read after it, which would then wait for a change that has happened.
+    const before = await results(page);
     await page.focus('#go');
     await page.keyboard.press('Space');
-    await page.waitForFunction((before) => document.getElementById('results').textContent !== before, {}, await results(page));
+    await page.waitForFunction((text) => document.getElementById('results').textContent !== text, {}, before);
     await waitIdle(page);
     assert.ok(await checkPress(page, '5', '0.0', 2));
     await page.close();
