@@ -121,12 +121,6 @@ EMSCRIPTEN_KEEPALIVE const char* PVorbelError() {
     return Program ? Program->Error.c_str() : "";
 }
 
-// The error box's caption: the title the program's name gives.
-EMSCRIPTEN_KEEPALIVE const char* PVorbelTitle() {
-    static const std::string Title = ApplicationTitle("PVorbel");
-    return Title.c_str();
-}
-
 // The picture: its pixels as RGBA bytes, row by row, and its size.
 EMSCRIPTEN_KEEPALIVE const uint32_t* PVorbelPixels() {
     return Program ? Program->Picture.Bits() : nullptr;

@@ -2,13 +2,11 @@
 // locale's decimal separator. The program itself (the generator, the press and
 // all its drawing) runs in worker.js, off the page's thread, so that a long
 // press never freezes the page; the page shows each picture the worker sends.
+// The designed window comes from design.js, the messages' names from
+// messages.js.
 'use strict';
 
 (() => {
-  const DesignedWidth = 529;
-  const DesignedHeight = 201;
-  const BtnFace = '#f0f0f0';
-
   const client = document.getElementById('client');
   const canvas = document.getElementById('picture');
   const context = canvas.getContext('2d');
@@ -60,7 +58,7 @@
     const keep = context.getImageData(0, 0, canvas.width, canvas.height);
     canvas.width = width;
     canvas.height = height;
-    context.fillStyle = BtnFace;
+    context.fillStyle = Design.btnFace;
     context.fillRect(0, 0, width, height);
     context.putImageData(keep, 0, 0);
   }
@@ -70,8 +68,9 @@
     context.putImageData(image, 0, 0);
   }
 
-  function showError(caption, text) {
-    errorCaption.textContent = caption;
+  // The error box, captioned with the program's title as on the desktop.
+  function showError(text) {
+    errorCaption.textContent = Design.caption;
     errorText.textContent = text;
     errorBox.showModal();
   }
@@ -79,24 +78,24 @@
   function onMessage(event) {
     const message = event.data;
     switch (message.type) {
-      case 'picture':
+      case Messages.Picture:
         showPicture(message);
         break;
-      case 'ready':
+      case Messages.Ready:
         started = true;
         setControls();
         // As on the desktop, the first control has the focus at the start.
         if (document.activeElement === document.body) exitButton.focus();
         break;
-      case 'failed':
+      case Messages.Failed:
         stop();
-        showError('Pvorbel', message.message);
+        showError(message.message);
         break;
-      case 'done':
+      case Messages.Done:
         running = false;
         if (message.texts.length > 0) results.textContent = message.texts.join('; ');
         setControls();
-        if (message.error !== null) showError(message.title, message.error);
+        if (message.error !== null) showError(message.error);
         break;
       default:
         break;
@@ -109,11 +108,11 @@
     started = false;
     running = false;
     ended.hidden = true;
-    canvas.width = DesignedWidth;
-    canvas.height = DesignedHeight;
-    context.fillStyle = BtnFace;
-    context.fillRect(0, 0, DesignedWidth, DesignedHeight);
-    nEdit.value = '5';
+    canvas.width = Design.clientWidth;
+    canvas.height = Design.clientHeight;
+    context.fillStyle = Design.btnFace;
+    context.fillRect(0, 0, Design.clientWidth, Design.clientHeight);
+    nEdit.value = Design.nText;
     rEdit.value = `0${separator}0`;
     results.textContent = '';
     worker = new Worker('worker.js');
@@ -121,7 +120,7 @@
     worker.onerror = (event) => {
       event.preventDefault();
       stop();
-      showError('Pvorbel', event.message || 'The program could not start.');
+      showError(event.message || 'The program could not start.');
     };
     setControls();
   }
@@ -146,7 +145,7 @@
     const height = window.innerHeight;
     resizeClient(Math.max(width, 1), Math.max(height, 1));
     worker.postMessage({
-      type: 'press',
+      type: Messages.Press,
       n: nEdit.value,
       r: rEdit.value,
       separator: separator.codePointAt(0),

@@ -5,7 +5,7 @@
 // are drawn, before the line, and at its end.
 'use strict';
 
-importScripts('pvorbel.js');
+importScripts('messages.js', 'pvorbel.js');
 
 const FontFamily = 'PVorbel';
 const Ink = 0xff000000; // black, as RGBA bytes read little-endian
@@ -86,7 +86,7 @@ function showPicture() {
   const height = program._PVorbelHeight();
   const start = program._PVorbelPixels();
   const copy = program.HEAPU8.slice(start, start + width * height * 4);
-  postMessage({ type: 'picture', width, height, pixels: copy.buffer }, [copy.buffer]);
+  postMessage({ type: Messages.Picture, width, height, pixels: copy.buffer }, [copy.buffer]);
 }
 
 // A text in the module's memory, for as long as the press needs it; a pasted
@@ -113,9 +113,8 @@ function press(message) {
     pressing = false;
   }
   postMessage({
-    type: 'done',
+    type: Messages.Done,
     error: status === 0 ? null : program.UTF8ToString(program._PVorbelError()),
-    title: program.UTF8ToString(program._PVorbelTitle()),
     texts,
   });
 }
@@ -126,13 +125,13 @@ const ready = (async () => {
   await face.load();
   program = await createPVorbel({ textOut, showPicture });
   program._PVorbelStart();
-  postMessage({ type: 'ready' });
+  postMessage({ type: Messages.Ready });
 })().catch((error) => {
-  postMessage({ type: 'failed', message: `The program could not start: ${error}` });
+  postMessage({ type: Messages.Failed, message: `The program could not start: ${error}` });
   throw error;
 });
 
 self.onmessage = async (event) => {
   await ready;
-  if (event.data.type === 'press') press(event.data);
+  if (event.data.type === Messages.Press) press(event.data);
 };
