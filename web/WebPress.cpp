@@ -40,7 +40,13 @@ struct TProgram {
     TWebText Text;
     TPixelCanvas Canvas{Picture, Text};
     std::unique_ptr<TNormalRN> NormalRN;
+    // The window's client area in CSS pixels: the designed one until GO;
+    // the picture may be larger (it never shrinks).
+    int32_t ClientWidth = design::ClientWidth;
+    int32_t ClientHeight = design::ClientHeight;
+    // The error box's text as raised, and as shown.
     std::string Error;
+    std::string ShownError;
 };
 
 std::unique_ptr<TProgram> Program;
@@ -51,7 +57,11 @@ class TPageHost final : public TPressHost {
 public:
     TPageHost(int32_t Width, int32_t Height) : FWidth(Width), FHeight(Height) {}
 
-    void Maximize() override { Program->Picture.Grow(FWidth, FHeight, design::BtnFace); }
+    void Maximize() override {
+        Program->ClientWidth = FWidth;
+        Program->ClientHeight = FHeight;
+        Program->Picture.Grow(FWidth, FHeight, design::BtnFace);
+    }
     void RepaintNow() override {
         PVorbelShow();
         FLastShown = emscripten_get_now();
@@ -114,14 +124,21 @@ EMSCRIPTEN_KEEPALIVE int PVorbelPress(const char* NText, const char* RText, uint
     const TPressResult Result = RunGOPress(Host, Input, *Program->NormalRN);
     Host.RepaintNow();
     Program->Error = Result.Error ? ErrorBoxText(*Result.Error) : std::string();
+    Program->ShownError = IsolateQuotedText(Program->Error);
     return Result.Error ? 1 : 0;
 }
 
+// The last press's error box text: as raised (what copying gives), and as
+// the box shows it.
 EMSCRIPTEN_KEEPALIVE const char* PVorbelError() {
     return Program ? Program->Error.c_str() : "";
 }
+EMSCRIPTEN_KEEPALIVE const char* PVorbelShownError() {
+    return Program ? Program->ShownError.c_str() : "";
+}
 
-// The picture: its pixels as RGBA bytes, row by row, and its size.
+// The picture: its pixels as RGBA bytes, row by row, and its size in device
+// pixels; then the client area's size.
 EMSCRIPTEN_KEEPALIVE const uint32_t* PVorbelPixels() {
     return Program ? Program->Picture.Bits() : nullptr;
 }
@@ -130,6 +147,12 @@ EMSCRIPTEN_KEEPALIVE int32_t PVorbelWidth() {
 }
 EMSCRIPTEN_KEEPALIVE int32_t PVorbelHeight() {
     return Program ? static_cast<int32_t>(Program->Picture.DeviceHeight()) : 0;
+}
+EMSCRIPTEN_KEEPALIVE int32_t PVorbelClientWidth() {
+    return Program ? Program->ClientWidth : 0;
+}
+EMSCRIPTEN_KEEPALIVE int32_t PVorbelClientHeight() {
+    return Program ? Program->ClientHeight : 0;
 }
 
 } // extern "C"

@@ -66,12 +66,18 @@ async function results(page) {
   return page.$eval('#results', (e) => e.textContent);
 }
 
+// The error dialog, if open: its caption and its text as copying it gives
+// (the whole text selected, then a copy as Ctrl+C sends it).
 async function dialogShown(page) {
   return page.evaluate(() => {
     const box = document.getElementById('error');
-    return box.open
-      ? { caption: box.querySelector('#error-caption').textContent, text: box.querySelector('#error-text').textContent }
-      : null;
+    if (!box.open) return null;
+    const text = box.querySelector('#error-text');
+    document.getSelection().selectAllChildren(text);
+    const clipboard = new DataTransfer();
+    text.dispatchEvent(new ClipboardEvent('copy', { clipboardData: clipboard, bubbles: true, cancelable: true }));
+    document.getSelection().removeAllRanges();
+    return { caption: box.querySelector('#error-caption').textContent, text: clipboard.getData('text/plain') };
   });
 }
 
@@ -108,8 +114,10 @@ describe('the browser edition', () => {
     assert.deepEqual(order, ['exit', 'n', 'go', 'r']);
     // "N =" and "R =" are painted on the canvas: ink in their boxes, none between.
     const ink = await page.$eval('#picture', (canvas) => {
+      const copy = new OffscreenCanvas(canvas.width, canvas.height).getContext('2d');
+      copy.drawImage(canvas, 0, 0);
       const count = (x, y, w, h) =>
-        [...canvas.getContext('2d').getImageData(x, y, w, h).data].filter((v, i) => i % 4 === 0 && v < 128).length;
+        [...copy.getImageData(x, y, w, h).data].filter((v, i) => i % 4 === 0 && v < 128).length;
       return { n: count(176, 0, 28, 19), r: count(296, 0, 28, 19), between: count(210, 0, 80, 19) };
     });
     assert.ok(ink.n > 0 && ink.r > 0 && ink.between === 0, JSON.stringify(ink));
@@ -134,6 +142,36 @@ describe('the browser edition', () => {
     assert.deepEqual(await canvasSize(page), { width: Width, height: Height });
     assert.ok(before.equals(await canvasPNG(page)));
     await page.close();
+  });
+
+  test('after GO the page is the viewport exactly: no scrollbar at any size or zoom', async () => {
+    // The size of the page, and how much of the viewport scrollbars take.
+    const measure = (page) =>
+      page.evaluate(() => {
+        const root = document.documentElement;
+        return {
+          page: [root.scrollWidth, root.scrollHeight],
+          viewport: [innerWidth, innerHeight],
+          scrollbars: [innerWidth - root.clientWidth, innerHeight - root.clientHeight],
+        };
+      });
+    for (const [width, height, ratio] of [[1280, 900, 1], [800, 600, 1], [1031, 517, 1], [640, 450, 2]]) {
+      const size = `${width} x ${height} at ${ratio * 100}%`;
+      const page = await fresh({ width, height, ratio });
+      await pressGO(page);
+      const after = await measure(page);
+      assert.deepEqual(after.page, after.viewport, `${size}: the page after GO`);
+      assert.deepEqual(after.scrollbars, [0, 0], size);
+      // A smaller viewport later cuts the picture off, as a smaller window would.
+      await page.setViewport({ width: width - 100, height: height - 100, deviceScaleFactor: ratio });
+      assert.deepEqual((await measure(page)).scrollbars, [0, 0], `${size}, then smaller`);
+      // This browser does show scrollbars where a page needs them.
+      await page.evaluate(() => {
+        document.body.append(Object.assign(document.createElement('div'), { id: 'tall', style: 'height: 300vh' }));
+      });
+      assert.ok((await measure(page)).scrollbars[0] > 0, `${size}: no scrollbar for a tall page`);
+      await page.close();
+    }
   });
 
   test('R = 1.5 shows the Pvorbel dialog over the untouched picture', async () => {
@@ -185,6 +223,46 @@ describe('the browser edition', () => {
     await page.close();
   });
 
+  test('nothing typed into N or R can reorder the words of the error message', async () => {
+    const page = await fresh();
+    const typed = [
+      ['RLO', '\u202e'],
+      ['RLE', '\u202b'],
+      ['LRI', '\u2066'],
+      // A lone PDI would close the quoted text's isolate and free the
+      // override after it.
+      ['lone PDI', '\u2069\u202e'],
+    ];
+    for (const into of ['N', 'R']) {
+      for (const [name, controls] of typed) {
+        const text = `${controls}0.5`;
+        const tail = into === 'N' ? "' は整数ではありません." : "' は浮動小数点数ではありません.";
+        await page.$eval(into === 'N' ? '#n' : '#r', (box, value) => { box.value = value; }, text);
+        await page.$eval(into === 'N' ? '#r' : '#n', (box, value) => { box.value = value; }, into === 'N' ? '0.0' : '5');
+        await pressGO(page);
+        const where = `${name} in ${into}`;
+        // Where each character from the closing quote on is drawn, left to
+        // right as the page lays the dialog out.
+        const lefts = await page.$eval('#error-text', (p, length) => {
+          const node = p.firstChild;
+          const range = document.createRange();
+          const x = [];
+          for (let i = node.length - length; i < node.length; ++i) {
+            range.setStart(node, i);
+            range.setEnd(node, i + 1);
+            x.push(range.getBoundingClientRect().left);
+          }
+          return x;
+        }, tail.length);
+        for (let i = 1; i < lefts.length; ++i)
+          assert.ok(lefts[i - 1] < lefts[i], `${where}: character ${i} of "${tail}" stands left of the one before`);
+        assert.deepEqual(await dialogShown(page), { caption: 'Pvorbel', text: `'${text}${tail}` }, where);
+        await closeDialog(page);
+      }
+    }
+    await page.close();
+  });
+
   test('Enter or Space on a focused button clicks it; Enter in a box does not', async () => {
     const page = await fresh();
     await page.focus('#n');
@@ -195,8 +273,9 @@ describe('the browser edition', () => {
     await waitIdle(page);
     assert.ok(await checkPress(page, '5', '0.0', 1));
     await page.focus('#go');
+    const first = await results(page);
     await page.keyboard.press('Space');
-    await page.waitForFunction((before) => document.getElementById('results').textContent !== before, {}, await results(page));
+    await page.waitForFunction((before) => document.getElementById('results').textContent !== before, {}, first);
     await waitIdle(page);
     assert.ok(await checkPress(page, '5', '0.0', 2));
     await page.close();
@@ -233,17 +312,24 @@ describe('the browser edition', () => {
 
   test('a long press shows its progress, keeps the page live and takes no second GO', async () => {
     const N = '3000000';
-    const page = await fresh();
+    // Note when the page hears that a picture is on the screen.
+    const page = await fresh({
+      beforeLoad: () => {
+        window.shown_ = [];
+        const Native = window.Worker;
+        window.Worker = class extends Native {
+          constructor(url, options) {
+            super(url, options);
+            if (String(url).startsWith('screen'))
+              this.addEventListener('message', (e) => e.data.type === 'picture' && window.shown_.push(performance.now()));
+          }
+        };
+      },
+    });
     await typeInto(page, '#n', N);
     await typeInto(page, '#r', '0.5');
-    // Note when the page shows a picture, from the page's own thread.
     await page.evaluate(() => {
       window.shown_ = [];
-      const put = CanvasRenderingContext2D.prototype.putImageData;
-      CanvasRenderingContext2D.prototype.putImageData = function (...args) {
-        window.shown_.push(performance.now());
-        return put.apply(this, args);
-      };
     });
     await page.click('#go');
     await page.waitForSelector('#client[data-state="pressing"]', { timeout: 5000 });

@@ -1,8 +1,9 @@
 // The program, off the page's thread: the WebAssembly module (pvorbel.js and
 // pvorbel.wasm, built from the same C++ as the desktop program) with its
-// generator and picture. It runs one press per message and sends the page
+// generator and picture. It runs one press per message and sends the screen
 // each picture the press shows: at its start, every 95 ms while the markers
-// are drawn, before the line, and at its end.
+// are drawn, before the line, and at its end. Everything it says goes
+// through the port to the screen (screen.js), which passes it on to the page.
 'use strict';
 
 importScripts('messages.js', 'pvorbel.js');
@@ -11,6 +12,7 @@ const FontFamily = 'PVorbel';
 const Ink = 0xff000000; // black, as RGBA bytes read little-endian
 
 let program = null;
+let screen = null; // the port to the screen, from the page's Start
 let pressing = false;
 let texts = []; // what the press wrote, for the page's screen-reader text
 
@@ -81,12 +83,31 @@ function textOut(x, y, text, fontHeight, solid, brush, pixels, stride, width, he
   }
 }
 
+// The picture goes to the page as an ImageBitmap, which the page shows as it
+// is: all the copying happens here, off the page's thread.
+const frame = new OffscreenCanvas(1, 1);
+const frameContext = frame.getContext('2d');
+
 function showPicture() {
   const width = program._PVorbelWidth();
   const height = program._PVorbelHeight();
   const start = program._PVorbelPixels();
-  const copy = program.HEAPU8.slice(start, start + width * height * 4);
-  postMessage({ type: Messages.Picture, width, height, pixels: copy.buffer }, [copy.buffer]);
+  if (frame.width !== width || frame.height !== height) {
+    frame.width = width;
+    frame.height = height;
+  }
+  const pixels = new Uint8ClampedArray(program.HEAPU8.buffer, start, width * height * 4);
+  frameContext.putImageData(new ImageData(pixels, width, height), 0, 0);
+  const bitmap = frame.transferToImageBitmap();
+  screen.postMessage(
+    {
+      type: Messages.Picture,
+      bitmap,
+      clientWidth: program._PVorbelClientWidth(),
+      clientHeight: program._PVorbelClientHeight(),
+    },
+    [bitmap],
+  );
 }
 
 // A text in the module's memory, for as long as the press needs it; a pasted
@@ -112,26 +133,40 @@ function press(message) {
     program._free(r);
     pressing = false;
   }
-  postMessage({
+  screen.postMessage({
     type: Messages.Done,
     error: status === 0 ? null : program.UTF8ToString(program._PVorbelError()),
+    shown: status === 0 ? null : program.UTF8ToString(program._PVorbelShownError()),
     texts,
   });
 }
+
+let startWith;
+const startMessage = new Promise((resolve) => {
+  startWith = resolve;
+});
 
 const ready = (async () => {
   const face = new FontFace(FontFamily, 'url(fonts/monapo.ttf)');
   self.fonts.add(face);
   await face.load();
   program = await createPVorbel({ textOut, showPicture });
+  await startMessage;
   program._PVorbelStart();
-  postMessage({ type: Messages.Ready });
+  screen.postMessage({ type: Messages.Ready });
 })().catch((error) => {
-  postMessage({ type: Messages.Failed, message: `The program could not start: ${error}` });
-  throw error;
+  // Without a screen yet, the page hears of it as the worker's error.
+  if (!screen) throw error;
+  screen.postMessage({ type: Messages.Failed, message: `The program could not start: ${error}` });
 });
 
 self.onmessage = async (event) => {
+  const message = event.data;
+  if (message.type === Messages.Start) {
+    screen = message.screen;
+    startWith(message);
+    return;
+  }
   await ready;
-  if (event.data.type === Messages.Press) press(event.data);
+  if (message.type === Messages.Press) press(message);
 };
