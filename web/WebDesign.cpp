@@ -3,18 +3,20 @@
 // that a change to the design is made in one place. Run by the build, under
 // node:
 //
-//   web_design DESIGN.JS DESIGN.CSS
+//   web_design DESIGN.JS DESIGN.CSS MANIFEST.IN MANIFEST
 //
 // design.js, for the page's script: the designed client area, the window
 // colour, the N box's first text and the error box's caption.
 // design.css, for its style: the window colour, the designed client area and
 // the controls' boxes.
+// The web app manifest: MANIFEST.IN with @BTN_FACE@ the window colour.
 
 #include "press/Design.h"
 #include "rtl/Text.h"
 
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -58,6 +60,25 @@ std::string BoxRule(std::string_view Selector, const TControlBox& Box) {
            "; width: " + Px(Box.Width) + "; height: " + Px(Box.Height) + "; }\n";
 }
 
+// Every "@BTN_FACE@" in Text as the window colour.
+std::string WithColour(std::string Text) {
+    constexpr std::string_view Mark = "@BTN_FACE@";
+    const std::string Colour = CssColour(design::BtnFace);
+    for (size_t At = Text.find(Mark); At != std::string::npos; At = Text.find(Mark, At))
+        Text.replace(At, Mark.size(), Colour);
+    return Text;
+}
+
+bool Read(const char* Path, std::string& Text) {
+    std::ifstream File(Path, std::ios::binary);
+    Text.assign(std::istreambuf_iterator<char>(File), std::istreambuf_iterator<char>());
+    if (!File) {
+        std::fprintf(stderr, "web_design: cannot read %s\n", Path);
+        return false;
+    }
+    return true;
+}
+
 bool Write(const char* Path, const std::string& Text) {
     std::ofstream File(Path, std::ios::binary);
     File << Text;
@@ -72,10 +93,13 @@ bool Write(const char* Path, const std::string& Text) {
 } // namespace
 
 int main(int Argc, char** Argv) {
-    if (Argc != 3) {
-        std::fprintf(stderr, "usage: web_design DESIGN.JS DESIGN.CSS\n");
+    if (Argc != 5) {
+        std::fprintf(stderr, "usage: web_design DESIGN.JS DESIGN.CSS MANIFEST.IN MANIFEST\n");
         return 2;
     }
+    std::string Manifest;
+    if (!Read(Argv[3], Manifest))
+        return 1;
     const std::string Header = "Written by the build from the program's design (press/Design.h, "
                                "web/WebDesign.cpp): edit those, not this file.";
     const std::string Script =
@@ -91,5 +115,7 @@ int main(int Argc, char** Argv) {
         ";\n  --client-height: " + Px(design::ClientHeight) + ";\n}\n" +
         BoxRule("#exit", design::ExitButton) + BoxRule("#go", design::GOButton) +
         BoxRule("#n", design::NEdit) + BoxRule("#r", design::REdit);
-    return Write(Argv[1], Script) && Write(Argv[2], Style) ? 0 : 1;
+    return Write(Argv[1], Script) && Write(Argv[2], Style) && Write(Argv[4], WithColour(Manifest))
+               ? 0
+               : 1;
 }

@@ -43,8 +43,13 @@ export async function launch(extraArgs = []) {
 // program has started (its worker ready, the controls enabled). Ratio: the
 // device pixels per CSS pixel, as a high-density screen or the browser's zoom
 // gives it. Locale: the browser's locale for Intl and navigator.language, e.g.
-// 'de-DE'. BeforeLoad: a function to run in the page before its own scripts.
-export async function open(browser, url, { width = 1280, height = 900, ratio = 1, locale, beforeLoad } = {}) {
+// 'de-DE'. Touch: a phone's screen, touch and its viewport rules. BeforeLoad:
+// a function to run in the page before its own scripts.
+export async function open(
+  browser,
+  url,
+  { width = 1280, height = 900, ratio = 1, touch = false, locale, beforeLoad } = {},
+) {
   const page = await browser.newPage();
   const errors = [];
   page.on('pageerror', (error) => errors.push(String(error)));
@@ -52,7 +57,7 @@ export async function open(browser, url, { width = 1280, height = 900, ratio = 1
     if (message.type() === 'error') errors.push(message.text());
   });
   page.errors = errors;
-  await page.setViewport({ width, height, deviceScaleFactor: ratio });
+  await page.setViewport({ width, height, deviceScaleFactor: ratio, isMobile: touch, hasTouch: touch });
   if (locale) {
     const session = await page.createCDPSession();
     await session.send('Emulation.setLocaleOverride', { locale });
@@ -72,11 +77,11 @@ export async function waitIdle(page, timeout = 120000) {
   await page.waitForSelector('#client[data-state="idle"]', { timeout });
 }
 
-// Presses GO and waits for the press to end; returns the time from the click
-// to the final picture in ms. The page is watched for the press's end from
-// before the click, so that a press too quick to be seen running is not
-// waited for in vain.
-export async function pressGO(page, timeout = 120000) {
+// Presses GO (a click, or a tap on a touch screen) and waits for the press to
+// end; returns the time from the click to the final picture in ms. The page is
+// watched for the press's end from before the click, so that a press too
+// quick to be seen running is not waited for in vain.
+export async function pressGO(page, timeout = 120000, { tap = false } = {}) {
   await page.evaluate(() => {
     const client = document.getElementById('client');
     window.pressEnded_ = new Promise((resolve) => {
@@ -90,7 +95,7 @@ export async function pressGO(page, timeout = 120000) {
     });
   });
   const started = Date.now();
-  await page.click('#go');
+  await (tap ? page.tap('#go') : page.click('#go'));
   await page.waitForFunction(() => window.pressEnded_.then(() => true), { timeout });
   await waitIdle(page, timeout);
   return Date.now() - started;

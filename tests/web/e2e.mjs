@@ -47,17 +47,22 @@ after(async () => {
 let shots = 0;
 // Runs the desktop's checker on the canvas: exit status 0 when the picture is
 // that of the given press, with every press so far made with N and R.
-async function checkPress(page, n, r, press) {
+// Client: the client area's size in CSS pixels and its device pixels per CSS
+// pixel; by default the canvas's size at ratio 1.
+async function checkPress(page, n, r, press, client = undefined) {
+  return (await runChecker(page, n, r, press, client)).ok;
+}
+
+// The same, with what the checker computed and printed.
+async function runChecker(page, n, r, press, client = undefined) {
   const file = join(work, `shot-${++shots}.png`);
   writeFileSync(file, await canvasPNG(page));
-  const { width, height } = await canvasSize(page);
+  const { width, height, ratio } = client ?? { ...(await canvasSize(page)), ratio: 1 };
+  const args = ['press', file, '0', '0', String(width), String(height), n, r, String(press), String(ratio)];
   try {
-    execFileSync(checker, ['press', file, '0', '0', String(width), String(height), n, r, String(press)], {
-      stdio: 'pipe',
-    });
-    return true;
+    return { ok: true, output: execFileSync(checker, args, { encoding: 'utf8' }) };
   } catch (error) {
-    if (error.status === 1) return false;
+    if (error.status === 1) return { ok: false, output: error.stdout };
     throw error;
   }
 }
@@ -172,6 +177,93 @@ describe('the browser edition', () => {
       assert.ok((await measure(page)).scrollbars[0] > 0, `${size}: no scrollbar for a tall page`);
       await page.close();
     }
+  });
+
+  test('at device-pixel ratios 1, 1.5 and 2 the picture is drawn in device pixels', async () => {
+    // An odd client area, so that at 1.5 its edges fall inside device pixels.
+    const [width, height] = [801, 601];
+    for (const ratio of [1, 1.5, 2]) {
+      const page = await fresh({ width, height, ratio });
+      const device = (v) => Math.floor(v * ratio);
+      assert.deepEqual(await canvasSize(page), { width: device(529), height: device(201) }, `designed at ${ratio}`);
+      await pressGO(page);
+      assert.deepEqual(await canvasSize(page), { width: device(width), height: device(height) }, `after GO at ${ratio}`);
+      assert.ok(await checkPress(page, '5', '0.0', 1, { width, height, ratio }), `the press at ${ratio}`);
+      // The screen shows the bitmap one device pixel to one, unscaled: below
+      // the controls, the page as shown is the canvas as drawn.
+      const screen = join(work, `screen-${++shots}.png`);
+      await page.screenshot({ path: screen });
+      const canvas = join(work, `canvas-${shots}.png`);
+      writeFileSync(canvas, await canvasPNG(page));
+      const below = device(26);
+      const same = ['same', screen, canvas, '0', String(below), String(device(width)), String(device(height) - below)];
+      assert.doesNotThrow(() => execFileSync(checker, same, { stdio: 'pipe' }), `the screen at ${ratio}`);
+      await page.close();
+    }
+  });
+
+  test('a phone held upright: a tap on GO gives a client area the page\'s width, every point inside', async () => {
+    const page = await fresh({ width: 390, height: 844, ratio: 3, touch: true });
+    // Tapping the boxes and the buttons works as clicking.
+    await page.tap('#n');
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'n');
+    await pressGO(page, 120000, { tap: true });
+    // The client area, the picture's visible part, spans the page; the
+    // picture may be larger (it never shrinks), but nothing scrolls.
+    const layout = await page.evaluate(() => {
+      const canvas = document.getElementById('picture').getBoundingClientRect();
+      const client = document.getElementById('client').getBoundingClientRect();
+      const root = document.documentElement;
+      return {
+        canvas: [canvas.width, canvas.height],
+        client: [client.width, client.height],
+        page: [root.scrollWidth, root.scrollHeight],
+        viewport: [innerWidth, innerHeight],
+      };
+    });
+    assert.deepEqual(layout.page, layout.viewport, 'no scrolling');
+    const [width, height] = layout.client;
+    assert.equal(width, 390, 'the client area spans the page');
+    assert.ok(layout.canvas[0] >= width && layout.canvas[1] >= height, JSON.stringify(layout));
+    assert.ok(height <= (4 * width) / 3, `client area ${width} x ${height}`);
+    // Where the press put the points and the line's ends, by the core's
+    // numbers and the press's mapping, and the picture as the checker sees it.
+    const check = await runChecker(page, '5', '0.0', 1, { width, height, ratio: 3 });
+    assert.ok(check.ok, check.output);
+    const line = check.output.match(/line \((-?\d+), (-?\d+)\)-\((-?\d+), (-?\d+)\)/).slice(1).map(Number);
+    const markers = [...check.output.match(/markers centred at(.*)/)[1].matchAll(/\((-?\d+), (-?\d+)\)/g)].map(
+      (m) => [Number(m[1]), Number(m[2])],
+    );
+    assert.equal(markers.length, 5);
+    for (const [x, y] of [...markers, [line[0], line[1]], [line[2], line[3]]])
+      assert.ok(x - 2 >= 0 && x + 2 <= width && y - 2 >= 25 && y + 2 <= height, `(${x}, ${y}) in ${width} x ${height}`);
+    await page.tap('#exit');
+    assert.equal(await page.$eval('#ended', (e) => e.hidden), false);
+    await page.close();
+  });
+
+  test('offline after one visit: the page starts and presses from its own copy, and is installable', async () => {
+    const page = await fresh();
+    const installed = await page.evaluate(() =>
+      Promise.race([
+        navigator.serviceWorker.ready.then(() => true),
+        new Promise((resolve) => setTimeout(() => resolve(false), 30000)),
+      ]),
+    );
+    assert.ok(installed, 'no service worker within 30 s');
+    const session = await page.createCDPSession();
+    assert.deepEqual((await session.send('Page.getInstallabilityErrors')).installabilityErrors, []);
+    await page.setOfflineMode(true);
+    try {
+      await page.reload({ waitUntil: 'load' });
+      await waitIdle(page, 30000);
+      await pressGO(page);
+      assert.ok(await checkPress(page, '5', '0.0', 1), 'the press offline');
+      assert.deepEqual(page.errors, []);
+    } finally {
+      await page.setOfflineMode(false);
+    }
+    await page.close();
   });
 
   test('R = 1.5 shows the Pvorbel dialog over the untouched picture', async () => {

@@ -127,6 +127,10 @@
     if (message.from !== generation || !worker) return;
     switch (message.type) {
       case Messages.Picture:
+        // The canvas's bitmap is in device pixels: one to a device pixel of
+        // the screen at the ratio it was drawn at, scaled after a change of
+        // zoom or screen until the next press.
+        canvas.style.zoom = 1 / message.ratio;
         setClientSize(message.clientWidth, message.clientHeight);
         break;
       case Messages.Ready:
@@ -165,7 +169,9 @@
     const channel = new MessageChannel();
     screen.postMessage({ type: Messages.Connect, port: channel.port1, generation }, [channel.port1]);
     worker = new Worker('worker.js');
-    worker.postMessage({ type: Messages.Start, screen: channel.port2 }, [channel.port2]);
+    worker.postMessage({ type: Messages.Start, screen: channel.port2, ratio: devicePixelRatio }, [
+      channel.port2,
+    ]);
     worker.onerror = (event) => {
       event.preventDefault();
       stop();
@@ -200,6 +206,7 @@
       separator: separator.codePointAt(0),
       width,
       height,
+      ratio: devicePixelRatio,
     });
   });
 
@@ -214,4 +221,15 @@
   });
 
   start();
+
+  // Kept offline after the first visit, and installable (sw.js). Without a
+  // service worker (an old browser, a file: address) the page works as
+  // before, online.
+  if ('serviceWorker' in navigator) {
+    window.addEventListener('load', () => {
+      navigator.serviceWorker.register('sw.js').catch((error) => {
+        console.warn(`The site will not work offline: ${error}`);
+      });
+    });
+  }
 })();

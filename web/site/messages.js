@@ -17,19 +17,22 @@ const Messages = Object.freeze({
   // program talks through, and which start it is.
   Connect: 'connect',
 
-  // page -> program, first. { screen }: the other end of that port.
+  // page -> program, first. { screen, ratio }: the other end of that port,
+  // and the screen's device pixels per CSS pixel.
   Start: 'start',
   // page -> program. One GO press: { n, r } the boxes' texts as typed,
   // `separator` the locale's decimal separator as a code point, `width` and
-  // `height` the viewport in CSS pixels.
+  // `height` the viewport in CSS pixels, `ratio` as for Start, read when GO
+  // was pressed.
   Press: 'press',
 
   // program -> screen -> page. The program has started: its generator is
   // seeded and its designed picture shown. { }
   Ready: 'ready',
-  // program -> screen -> page. A picture: `bitmap` an ImageBitmap of it (to
-  // the screen only), `clientWidth` and `clientHeight` the window's client
-  // area in CSS pixels, which the picture covers at least.
+  // program -> screen -> page. A picture: `bitmap` an ImageBitmap of it in
+  // device pixels (to the screen only), `ratio` its device pixels per CSS
+  // pixel, `clientWidth` and `clientHeight` the window's client area in CSS
+  // pixels, which the picture covers at least.
   Picture: 'picture',
   // program -> screen -> page. A press has ended: `error` the error box's
   // text as raised (what copying it gives) or null, `shown` the same as the

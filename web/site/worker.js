@@ -49,35 +49,46 @@ function cellOf(size) {
 
 // The canvas's TextOut (web/WebText.cpp): the cells in the brush colour while
 // the brush is solid, then every pixel the glyphs cover at least half in
-// black, as plain pixels like the rest of the picture.
-function textOut(x, y, text, fontHeight, solid, brush, pixels, stride, width, height) {
+// black, as plain pixels like the rest of the picture. The text is laid out
+// in CSS pixels (x, y, the font's size and metrics) and drawn in the
+// picture's device pixels, num / den of them to a CSS pixel, a box's edge at
+// x falling on device edge floor(x num / den) as everywhere in the picture.
+function textOut(x, y, text, fontHeight, solid, brush, pixels, stride, width, height, num, den) {
   if (pressing && text.trim() !== '') texts.push(text.trim().replace(/\s+/g, ' '));
+  const edge = (v) => Math.floor((v * num) / den);
   const size = pixelSizeFor(fontHeight);
   const cell = cellOf(size);
   const textWidth = Math.ceil(scratchContext.measureText(text).width);
   const cellHeight = fontHeight > 0 ? fontHeight : cell.ascent + cell.descent;
   if (textWidth <= 0 || cellHeight <= 0) return;
-  const heap = new Uint32Array(program.HEAPU8.buffer, pixels, stride * height);
-  const x0 = Math.max(x, 0);
-  const y0 = Math.max(y, 0);
-  const x1 = Math.min(x + textWidth, width);
-  const y1 = Math.min(y + cellHeight, height);
+  // The cells in device pixels, and the part of them inside the picture.
+  const left = edge(x);
+  const top = edge(y);
+  const boxWidth = edge(x + textWidth) - left;
+  const boxHeight = edge(y + cellHeight) - top;
+  const x0 = Math.max(left, 0);
+  const y0 = Math.max(top, 0);
+  const x1 = Math.min(left + boxWidth, width);
+  const y1 = Math.min(top + boxHeight, height);
   if (x0 >= x1 || y0 >= y1) return;
+  const heap = new Uint32Array(program.HEAPU8.buffer, pixels, stride * height);
   if (solid) {
     const paint = (0xff000000 | brush) >>> 0;
     for (let row = y0; row < y1; ++row) heap.fill(paint, row * stride + x0, row * stride + x1);
   }
-  scratch.width = textWidth;
-  scratch.height = cellHeight;
-  scratchContext.clearRect(0, 0, textWidth, cellHeight);
+  const ratio = num / den;
+  scratch.width = boxWidth;
+  scratch.height = boxHeight;
   scratchContext.font = fontFor(size);
   scratchContext.fillStyle = '#000';
   scratchContext.textBaseline = 'alphabetic';
+  scratchContext.setTransform(ratio, 0, 0, ratio, x * ratio - left, y * ratio - top);
   scratchContext.fillText(text, 0, cell.ascent);
-  const glyphs = scratchContext.getImageData(0, 0, textWidth, cellHeight).data;
+  scratchContext.setTransform(1, 0, 0, 1, 0, 0);
+  const glyphs = scratchContext.getImageData(0, 0, boxWidth, boxHeight).data;
   for (let row = y0; row < y1; ++row) {
     for (let column = x0; column < x1; ++column) {
-      const alpha = glyphs[((row - y) * textWidth + (column - x)) * 4 + 3];
+      const alpha = glyphs[((row - top) * boxWidth + (column - left)) * 4 + 3];
       if (alpha >= 128) heap[row * stride + column] = Ink;
     }
   }
@@ -103,6 +114,7 @@ function showPicture() {
     {
       type: Messages.Picture,
       bitmap,
+      ratio: program._PVorbelRatio(),
       clientWidth: program._PVorbelClientWidth(),
       clientHeight: program._PVorbelClientHeight(),
     },
@@ -127,7 +139,7 @@ function press(message) {
   const r = newText(message.r);
   let status;
   try {
-    status = program._PVorbelPress(n, r, message.separator, message.width, message.height);
+    status = program._PVorbelPress(n, r, message.separator, message.width, message.height, message.ratio);
   } finally {
     program._free(n);
     program._free(r);
@@ -151,8 +163,8 @@ const ready = (async () => {
   self.fonts.add(face);
   await face.load();
   program = await createPVorbel({ textOut, showPicture });
-  await startMessage;
-  program._PVorbelStart();
+  const start = await startMessage;
+  program._PVorbelStart(start.ratio);
   screen.postMessage({ type: Messages.Ready });
 })().catch((error) => {
   // Without a screen yet, the page hears of it as the worker's error.
