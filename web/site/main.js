@@ -111,9 +111,9 @@
     if (!range.intersectsNode(node)) return;
     const from = range.startContainer === node ? range.startOffset : 0;
     const to = range.endContainer === node ? range.endOffset : node.length;
-    const copied = selection
-      .toString()
-      .replace(boxText.shown.slice(from, to), raisedPart(boxText.shown, boxText.raised, from, to));
+    const part = raisedPart(boxText.shown, boxText.raised, from, to);
+    // A function, so that a "$" typed into a box is not taken for a pattern.
+    const copied = selection.toString().replace(boxText.shown.slice(from, to), () => part);
     event.clipboardData.setData('text/plain', copied);
     event.preventDefault();
   });
