@@ -20,6 +20,12 @@ struct TRatio {
     int32_t Num = 1;
     int32_t Den = 1;
 
+    // The ratio of a screen (1, 2, 1.5, 2.625 ...) as a fraction in 120ths,
+    // which hold every ratio screens and zoom levels use, kept within 1/4 and
+    // 16.
+    static TRatio Nearest(double DevicePixelRatio);
+
+    bool Equals(TRatio Other) const { return int64_t{Num} * Other.Den == int64_t{Other.Num} * Den; }
     bool IsWhole() const { return Num % Den == 0; }
     int64_t Whole() const { return Num / Den; }
     // x < 2^40 and Num < 2^20 keep the product below 2^63.
@@ -59,6 +65,13 @@ public:
     // what was drawn stays where it was, the new area gets Ground. The buffer
     // moves, so earlier Bits() and Row() pointers are stale afterwards.
     void Grow(int32_t Width, int32_t Height, TColor Ground);
+    // The same picture at another ratio, as a screen of that ratio shows it
+    // scaled: each new device pixel takes the colour of the old one under its
+    // centre (Ground where the old picture has no pixels at all). The client
+    // size stays; the buffer moves, as in Grow.
+    // Known answer: client pixels A B at ratio 1 become A A B B at ratio 2
+    // and A B B at ratio 3/2.
+    void SetRatio(TRatio Ratio, TColor Ground);
 
 private:
     TPixelOrder FOrder;

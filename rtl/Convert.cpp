@@ -23,11 +23,11 @@ constexpr int64_t MinNormalExponent = -16382;
 constexpr int64_t MaxExponent = 16383;
 
 [[noreturn]] void RaiseNotAnInteger(std::string_view S) {
-    throw Exception("'" + std::string(S) + "' は整数ではありません");
+    throw Exception("'" + std::string(S) + std::string(NotAnIntegerTail));
 }
 
 [[noreturn]] void RaiseNotAFloat(std::string_view S) {
-    throw Exception("'" + std::string(S) + "' は浮動小数点数ではありません");
+    throw Exception("'" + std::string(S) + std::string(NotAFloatTail));
 }
 
 bool IsDigit(char C) {

@@ -9,6 +9,11 @@
 #include <string>
 #include <string_view>
 
+// The messages of the two failed conversions: "'", the text as given, then
+// one of these.
+inline constexpr std::string_view NotAnIntegerTail = "' は整数ではありません";
+inline constexpr std::string_view NotAFloatTail = "' は浮動小数点数ではありません";
+
 // Leading spaces, an optional sign, then decimal digits or a "$", "0x", "0X",
 // "x" or "X" prefix and hexadecimal digits (a 32-bit pattern read as signed).
 // Raises Exception "'<S>' は整数ではありません" for anything else.

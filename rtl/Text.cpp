@@ -1,5 +1,7 @@
 #include "rtl/Text.h"
 
+#include "rtl/Convert.h"
+
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -57,6 +59,57 @@ size_t DecodeUtf8(std::string_view S, size_t I, char32_t& C) {
     return Length;
 }
 
+constexpr char32_t FirstStrongIsolate = 0x2068;
+constexpr char32_t PopDirectionalIsolate = 0x2069;
+
+bool OpensIsolate(char32_t C) {
+    return C == 0x2066 || C == 0x2067 || C == FirstStrongIsolate; // LRI, RLI, FSI
+}
+
+// The paragraph separators of the bidirectional algorithm (class B): each
+// starts the algorithm afresh, isolates included.
+bool SeparatesParagraphs(char32_t C) {
+    return C == 0x0A || C == 0x0D || (C >= 0x1C && C <= 0x1E) || C == 0x85 || C == 0x2029;
+}
+
+// Calls Each(code point, where it starts, its length in bytes) along S; a
+// byte that begins no well-formed sequence counts as U+FFFD of length 1.
+template <typename F> void ForEachCodePoint(std::string_view S, F&& Each) {
+    for (size_t I = 0; I < S.size();) {
+        char32_t C = 0;
+        size_t Length = DecodeUtf8(S, I, C);
+        if (Length == 0) {
+            C = 0xFFFD;
+            Length = 1;
+        }
+        Each(C, I, Length);
+        I += Length;
+    }
+}
+
+// One line of quoted text as a balanced isolate.
+void AppendIsolated(std::string& Out, std::string_view Line) {
+    if (Line.empty())
+        return;
+    size_t Open = 0;
+    size_t Unopened = 0;
+    ForEachCodePoint(Line, [&](char32_t C, size_t, size_t) {
+        if (OpensIsolate(C))
+            ++Open;
+        else if (C == PopDirectionalIsolate && Open > 0)
+            --Open;
+        else if (C == PopDirectionalIsolate)
+            ++Unopened;
+    });
+    const std::string First = EncodeUtf8(FirstStrongIsolate);
+    const std::string Pop = EncodeUtf8(PopDirectionalIsolate);
+    for (size_t K = 0; K <= Unopened; ++K)
+        Out += First;
+    Out += Line;
+    for (size_t K = 0; K <= Open; ++K)
+        Out += Pop;
+}
+
 } // namespace
 
 std::string EncodeUtf8(char32_t C) {
@@ -86,6 +139,32 @@ std::string ErrorBoxText(std::string_view Message) {
     if (!Text.empty() && static_cast<unsigned char>(Text.back()) > '.')
         Text += '.';
     return Text;
+}
+
+std::string IsolateQuotedText(std::string_view BoxText) {
+    // "'", the quoted text, a conversion's tail, perhaps the full stop.
+    std::string_view Tail;
+    for (const std::string_view Message : {NotAnIntegerTail, NotAFloatTail})
+        for (const std::string_view Stop : {"", "."})
+            if (BoxText.size() > Message.size() + Stop.size() && BoxText.ends_with(Stop) &&
+                BoxText.substr(0, BoxText.size() - Stop.size()).ends_with(Message))
+                Tail = BoxText.substr(BoxText.size() - Message.size() - Stop.size());
+    if (Tail.empty() || !BoxText.starts_with('\''))
+        return std::string(BoxText);
+    const std::string_view Quoted = BoxText.substr(1, BoxText.size() - 1 - Tail.size());
+
+    std::string Out = "'";
+    size_t LineStart = 0;
+    ForEachCodePoint(Quoted, [&](char32_t C, size_t At, size_t Length) {
+        if (!SeparatesParagraphs(C))
+            return;
+        AppendIsolated(Out, Quoted.substr(LineStart, At - LineStart));
+        Out += Quoted.substr(At, Length);
+        LineStart = At + Length;
+    });
+    AppendIsolated(Out, Quoted.substr(LineStart));
+    Out += Tail;
+    return Out;
 }
 
 std::string ApplicationTitle(std::string_view ExecutablePath) {

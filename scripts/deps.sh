@@ -12,7 +12,7 @@ packages=(
   fonts-monapo fonts-ipafont-gothic fontconfig
   xvfb xauth x11-utils xdotool openbox imagemagick desktop-file-utils
   dpkg-dev file lintian appstream python3-debian
-  emscripten chromium python3
+  emscripten chromium python3 librsvg2-bin
 )
 # Node.js and npm drive the browser tests; a machine may have them from
 # elsewhere (whose nodejs then conflicts with Debian's npm): only when the

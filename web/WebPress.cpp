@@ -9,6 +9,7 @@
 #include "press/GoPress.h"
 #include "press/PixelCanvas.h"
 #include "press/PixelImage.h"
+#include "rtl/Extended.h"
 #include "rtl/Text.h"
 #include "web/WebText.h"
 
@@ -18,6 +19,7 @@
 #include <malloc.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <memory>
@@ -40,10 +42,36 @@ struct TProgram {
     TWebText Text;
     TPixelCanvas Canvas{Picture, Text};
     std::unique_ptr<TNormalRN> NormalRN;
+    // The window's client area in CSS pixels: the designed one until GO;
+    // the picture may be larger (it never shrinks).
+    int32_t ClientWidth = design::ClientWidth;
+    int32_t ClientHeight = design::ClientHeight;
+    // The error box's text as raised, and as shown.
     std::string Error;
+    std::string ShownError;
 };
 
 std::unique_ptr<TProgram> Program;
+
+// The client area a maximized window gets in a viewport of Width x Height CSS
+// pixels: the viewport, unless the square of -3 to 3 data units would not fit
+// its width (a viewport much taller than wide, a phone held upright, since the
+// scale follows the height); then the tallest client area of that width in
+// which the square still fits, at the top of the page. A viewport 390 wide
+// gets a client area 390 x 517: Scale 64, the square from column 3 to 387.
+int32_t ClientHeightFor(int32_t Width, int32_t Height) {
+    const auto Fits = [Width](int32_t H) {
+        const TMapping M = TMapping::ForClient(Width, H);
+        return M.ScreenX(-3_x) >= 0 && M.ScreenX(3_x) <= Width - 1;
+    };
+    if (Fits(Height))
+        return Height;
+    // The square is 6 Scale = 6 Round(Yc / 4) wide, about 3/4 of the height.
+    int32_t H = static_cast<int32_t>(std::min<int64_t>(Height, int64_t{Width} * 4 / 3 + 8));
+    while (H > 1 && !Fits(H))
+        --H;
+    return H;
+}
 
 // The browser window as a press sees it: maximizing gives the client area the
 // viewport's size, which the page measured when GO was pressed.
@@ -51,7 +79,11 @@ class TPageHost final : public TPressHost {
 public:
     TPageHost(int32_t Width, int32_t Height) : FWidth(Width), FHeight(Height) {}
 
-    void Maximize() override { Program->Picture.Grow(FWidth, FHeight, design::BtnFace); }
+    void Maximize() override {
+        Program->ClientWidth = FWidth;
+        Program->ClientHeight = FHeight;
+        Program->Picture.Grow(FWidth, FHeight, design::BtnFace);
+    }
     void RepaintNow() override {
         PVorbelShow();
         FLastShown = emscripten_get_now();
@@ -84,10 +116,12 @@ std::optional<uint64_t> AvailableMemory() {
 
 extern "C" {
 
-// A fresh start: the designed picture with its labels, and a new generator
-// seeded as at every start of the program.
-EMSCRIPTEN_KEEPALIVE void PVorbelStart() {
+// A fresh start: the designed picture with its labels, at the screen's
+// ratio of device pixels to CSS pixels, and a new generator seeded as at
+// every start of the program.
+EMSCRIPTEN_KEEPALIVE void PVorbelStart(double DevicePixelRatio) {
     Program = std::make_unique<TProgram>();
+    Program->Picture.SetRatio(TRatio::Nearest(DevicePixelRatio), design::BtnFace);
     Program->Picture.Reset(design::ClientWidth, design::ClientHeight, design::BtnFace);
     for (const TLabel& Label : {design::Label1, design::Label2})
         Label.PaintOn(Program->Canvas, design::BtnFace);
@@ -97,12 +131,15 @@ EMSCRIPTEN_KEEPALIVE void PVorbelStart() {
 }
 
 // One GO press with the texts of the N and R boxes, the locale's decimal
-// separator and the viewport's size. 0: the press completed; 1: it failed,
-// and PVorbelError() holds the error box's text.
+// separator, the viewport's size in CSS pixels and the screen's ratio of
+// device pixels to CSS pixels, read when GO was pressed: a picture kept from
+// another ratio is first made anew at this one, as it was shown. 0: the press
+// completed; 1: it failed, and PVorbelError() holds the error box's text.
 EMSCRIPTEN_KEEPALIVE int PVorbelPress(const char* NText, const char* RText, uint32_t Separator,
-                                      int32_t Width, int32_t Height) {
+                                      int32_t Width, int32_t Height, double DevicePixelRatio) {
     if (!Program)
         return 1;
+    Program->Picture.SetRatio(TRatio::Nearest(DevicePixelRatio), design::BtnFace);
     TPressInput Input;
     Input.NText = NText;
     Input.RText = RText;
@@ -110,24 +147,26 @@ EMSCRIPTEN_KEEPALIVE int PVorbelPress(const char* NText, const char* RText, uint
     Input.GOButtonHeight = design::GOButton.Height;
     Input.BtnFace = design::BtnFace;
     Input.AvailableMemory = AvailableMemory();
-    TPageHost Host(Width, Height);
+    TPageHost Host(Width, ClientHeightFor(Width, Height));
     const TPressResult Result = RunGOPress(Host, Input, *Program->NormalRN);
     Host.RepaintNow();
     Program->Error = Result.Error ? ErrorBoxText(*Result.Error) : std::string();
+    Program->ShownError = IsolateQuotedText(Program->Error);
     return Result.Error ? 1 : 0;
 }
 
+// The last press's error box text: as raised (what copying gives), and as
+// the box shows it.
 EMSCRIPTEN_KEEPALIVE const char* PVorbelError() {
     return Program ? Program->Error.c_str() : "";
 }
-
-// The error box's caption: the title the program's name gives.
-EMSCRIPTEN_KEEPALIVE const char* PVorbelTitle() {
-    static const std::string Title = ApplicationTitle("PVorbel");
-    return Title.c_str();
+EMSCRIPTEN_KEEPALIVE const char* PVorbelShownError() {
+    return Program ? Program->ShownError.c_str() : "";
 }
 
-// The picture: its pixels as RGBA bytes, row by row, and its size.
+// The picture: its pixels as RGBA bytes, row by row, its size in device
+// pixels and its ratio of device pixels to CSS pixels; then the client
+// area's size in CSS pixels.
 EMSCRIPTEN_KEEPALIVE const uint32_t* PVorbelPixels() {
     return Program ? Program->Picture.Bits() : nullptr;
 }
@@ -136,6 +175,18 @@ EMSCRIPTEN_KEEPALIVE int32_t PVorbelWidth() {
 }
 EMSCRIPTEN_KEEPALIVE int32_t PVorbelHeight() {
     return Program ? static_cast<int32_t>(Program->Picture.DeviceHeight()) : 0;
+}
+EMSCRIPTEN_KEEPALIVE double PVorbelRatio() {
+    if (!Program)
+        return 1;
+    const TRatio R = Program->Picture.Ratio();
+    return static_cast<double>(R.Num) / static_cast<double>(R.Den);
+}
+EMSCRIPTEN_KEEPALIVE int32_t PVorbelClientWidth() {
+    return Program ? Program->ClientWidth : 0;
+}
+EMSCRIPTEN_KEEPALIVE int32_t PVorbelClientHeight() {
+    return Program ? Program->ClientHeight : 0;
 }
 
 } // extern "C"

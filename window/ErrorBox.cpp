@@ -1,5 +1,7 @@
 #include "window/ErrorBox.h"
 
+#include "rtl/Text.h"
+
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -20,6 +22,12 @@ bool IsLineBreak(QChar C) {
     default:
         return false;
     }
+}
+
+// Isolated after shortening, so that the isolates are balanced in what is
+// shown.
+QString Isolated(const QString& Shown) {
+    return QString::fromStdString(IsolateQuotedText(Shown.toStdString()));
 }
 
 } // namespace
@@ -62,6 +70,6 @@ QString ShownErrorText(const QString& Text) {
     }
     // An ellipsis for a single character would hide it for nothing.
     if (Tail - Head <= 1)
-        return Text;
-    return Text.first(Head) + QChar(0x2026) + Text.sliced(Tail);
+        return Isolated(Text);
+    return Isolated(Text.first(Head) + QChar(0x2026) + Text.sliced(Tail));
 }

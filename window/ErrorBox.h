@@ -2,7 +2,8 @@
 
 // The modal box that shows an error's message: plain text, the error icon, an
 // OK button. It shows a shortened text when the message is too long for a box,
-// but copying (Ctrl+C) gives the message whole.
+// and sets apart what the user typed so that it cannot reorder the message's
+// words, but copying (Ctrl+C) gives the message whole and as it is.
 
 #include <QMessageBox>
 #include <QString>
@@ -26,6 +27,7 @@ private:
 // around an ellipsis. Laying out a million characters takes the box seconds,
 // and a million line breaks would make it taller than any screen. Each end
 // keeps at most ErrorBoxKeep characters and ErrorBoxKeepLines line breaks.
+// Then the quoted text, if any, is isolated line by line (IsolateQuotedText).
 inline constexpr qsizetype ErrorBoxKeep = 40;
 inline constexpr qsizetype ErrorBoxKeepLines = 3;
 QString ShownErrorText(const QString& Text);

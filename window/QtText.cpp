@@ -5,8 +5,6 @@
 #include <QString>
 
 #include <algorithm>
-#include <cmath>
-#include <numeric>
 
 namespace {
 
@@ -37,12 +35,7 @@ QImage PixelView(const TPixelImage& Image) {
 }
 
 TRatio RatioOf(qreal DevicePixelRatio) {
-    // In 120ths, which hold every ratio screens use (1.25, 1.5, 1.75, 2 ...).
-    constexpr int32_t Den = 120;
-    const auto Num =
-        static_cast<int32_t>(std::lround(std::max<qreal>(DevicePixelRatio, 0.25) * Den));
-    const int32_t Common = std::gcd(Num, Den);
-    return {Num / Common, Den / Common};
+    return TRatio::Nearest(DevicePixelRatio);
 }
 
 QColor ToQColor(TColor Color) {

@@ -11,12 +11,14 @@ import puppeteer from 'puppeteer-core';
 export { serve } from './serve.mjs';
 
 // Debian's Chromium, headless, with a profile of its own and none of its
-// background traffic (this machine's network is closed).
+// background traffic (this machine's network is closed). Scrollbars show as
+// they do on a desktop, taking room from the page, wherever a page needs them.
 export async function launch(extraArgs = []) {
   const profile = mkdtempSync(join(tmpdir(), 'pvorbel-chromium-'));
   const browser = await puppeteer.launch({
     executablePath: process.env.CHROMIUM ?? '/usr/bin/chromium',
     headless: true,
+    ignoreDefaultArgs: ['--hide-scrollbars'],
     userDataDir: profile,
     args: [
       '--no-sandbox',
@@ -37,10 +39,17 @@ export async function launch(extraArgs = []) {
   return browser;
 }
 
-// A page of the site in a window of the given size, once the program has
-// started (its worker ready, the controls enabled). Locale: the browser's
-// locale for Intl and navigator.language, e.g. 'de-DE'.
-export async function open(browser, url, { width = 1280, height = 900, locale } = {}) {
+// A page of the site in a window of the given size in CSS pixels, once the
+// program has started (its worker ready, the controls enabled). Ratio: the
+// device pixels per CSS pixel, as a high-density screen or the browser's zoom
+// gives it. Locale: the browser's locale for Intl and navigator.language, e.g.
+// 'de-DE'. Touch: a phone's screen, touch and its viewport rules. BeforeLoad:
+// a function to run in the page before its own scripts.
+export async function open(
+  browser,
+  url,
+  { width = 1280, height = 900, ratio = 1, touch = false, locale, beforeLoad } = {},
+) {
   const page = await browser.newPage();
   const errors = [];
   page.on('pageerror', (error) => errors.push(String(error)));
@@ -48,7 +57,7 @@ export async function open(browser, url, { width = 1280, height = 900, locale } 
     if (message.type() === 'error') errors.push(message.text());
   });
   page.errors = errors;
-  await page.setViewport({ width, height });
+  await page.setViewport({ width, height, deviceScaleFactor: ratio, isMobile: touch, hasTouch: touch });
   if (locale) {
     const session = await page.createCDPSession();
     await session.send('Emulation.setLocaleOverride', { locale });
@@ -57,6 +66,7 @@ export async function open(browser, url, { width = 1280, height = 900, locale } 
       Object.defineProperty(navigator, 'languages', { get: () => [language] });
     }, locale);
   }
+  if (beforeLoad) await page.evaluateOnNewDocument(beforeLoad);
   await page.goto(url, { waitUntil: 'load' });
   await waitIdle(page);
   return page;
@@ -67,12 +77,26 @@ export async function waitIdle(page, timeout = 120000) {
   await page.waitForSelector('#client[data-state="idle"]', { timeout });
 }
 
-// Presses GO and waits for the press to end; returns the time from the click
-// to the final picture in ms.
-export async function pressGO(page, timeout = 120000) {
+// Presses GO (a click, or a tap on a touch screen) and waits for the press to
+// end; returns the time from the click to the final picture in ms. The page is
+// watched for the press's end from before the click, so that a press too
+// quick to be seen running is not waited for in vain.
+export async function pressGO(page, timeout = 120000, { tap = false } = {}) {
+  await page.evaluate(() => {
+    const client = document.getElementById('client');
+    window.pressEnded_ = new Promise((resolve) => {
+      const watch = new MutationObserver((records) => {
+        if (records.some((r) => r.oldValue === 'pressing')) {
+          watch.disconnect();
+          resolve();
+        }
+      });
+      watch.observe(client, { attributeFilter: ['data-state'], attributeOldValue: true });
+    });
+  });
   const started = Date.now();
-  await page.click('#go');
-  await page.waitForSelector('#client:not([data-state="idle"])', { timeout: 5000 }).catch(() => {});
+  await (tap ? page.tap('#go') : page.click('#go'));
+  await page.waitForFunction(() => window.pressEnded_.then(() => true), { timeout });
   await waitIdle(page, timeout);
   return Date.now() - started;
 }

@@ -1,5 +1,7 @@
 #include "rtl/Text.h"
 
+#include "rtl/Convert.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -44,6 +46,60 @@ INSTANTIATE_TEST_SUITE_P(Messages, ErrorBoxTextCase,
                              {"x\x7f", "x\x7f."},
                              {"\xff", "\xff."},
                          }));
+
+// U+2068 FIRST STRONG ISOLATE and U+2069 POP DIRECTIONAL ISOLATE; RLO, RLE,
+// LRI, RLI as typed.
+const std::string F = "\u2068";
+const std::string P = "\u2069";
+const std::string Int = "' は整数ではありません.";
+const std::string Float = "' は浮動小数点数ではありません.";
+
+class IsolateQuotedTextCase : public testing::TestWithParam<TextCase> {};
+
+TEST_P(IsolateQuotedTextCase, EachLineOfTheQuotedTextIsABalancedIsolate) {
+    EXPECT_EQ(IsolateQuotedText(GetParam().Input), GetParam().Expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Messages, IsolateQuotedTextCase,
+    testing::ValuesIn(std::vector<TextCase>{
+        {"'5" + Int, "'" + F + "5" + P + Int},
+        {"'\u202e0.5" + Float, "'" + F + "\u202e0.5" + P + Float},
+        {"'\u202b5" + Int, "'" + F + "\u202b5" + P + Int},
+        // Without the full stop: the message as raised.
+        {"'5" + std::string(NotAFloatTail), "'" + F + "5" + P + std::string(NotAFloatTail)},
+        // An isolate left open is closed before the line's own PDI.
+        {"'\u2066" + Int, "'" + F + "\u2066" + P + P + Int},
+        {"'\u2067a\u2068b" + Int, "'" + F + "\u2067a\u2068b" + P + P + P + Int},
+        // A PDI without its opener closes an FSI added for it.
+        {"'\u2069" + Int, "'" + F + F + "\u2069" + P + Int},
+        {"'a\u2069\u2069\u202eb" + Float, "'" + F + F + F + "a\u2069\u2069\u202eb" + P + Float},
+        // Balanced isolates need nothing more; a pair the wrong way round both.
+        {"'\u2066a\u2069" + Int, "'" + F + "\u2066a\u2069" + P + Int},
+        {"'\u2069\u2066" + Int, "'" + F + F + "\u2069\u2066" + P + P + Int},
+        // Each line alone: a paragraph separator ends every isolate. CR LF
+        // stays one break; empty lines stay empty.
+        {"'\u202ea\nb\u2069" + Int, "'" + F + "\u202ea" + P + "\n" + F + F + "b\u2069" + P + Int},
+        {"'a\r\n\n\u2029\u0085\x1c\x1d\x1e" + std::string("b") + Int,
+         "'" + F + "a" + P + "\r\n\n\u2029\u0085\x1c\x1d\x1e" + F + "b" + P + Int},
+        {"'\n\n" + Int, "'\n\n" + Int},
+        // A line break that is no paragraph separator stays inside.
+        {"'a\u2028\u2066b\tc" + Int, "'" + F + "a\u2028\u2066b\tc" + P + P + Int},
+        // The tail is found at the end, whatever the quoted text holds.
+        {"'5" + Int.substr(0, Int.size() - 1) + Int,
+         "'" + F + "5" + Int.substr(0, Int.size() - 1) + P + Int},
+        // A shortened text: the ellipsis is inside.
+        {"'55\u202655" + Int, "'" + F + "55\u202655" + P + Int},
+        // Bytes that are not UTF-8 are kept as they are.
+        {"'\xff\u2069" + Int, "'" + F + F + "\xff\u2069" + P + Int},
+        // Nothing quoted, or no conversion's message: as it is.
+        {"'" + Int, "'" + Int},
+        {Int, Int},
+        {"5" + Int, "5" + Int},
+        {"The value of R is not valid.", "The value of R is not valid."},
+        {"'\u202e' is quoted but no conversion's.", "'\u202e' is quoted but no conversion's."},
+        {"", ""},
+    }));
 
 class ApplicationTitleCase : public testing::TestWithParam<TextCase> {};
 

@@ -1,11 +1,16 @@
 // Checks a screenshot of the running program against what a GO press must
 // draw, recomputed here from the core with the program's own mapping.
 //
-//   e2e_check press IMAGE LEFT TOP WIDTH HEIGHT N R PRESS
+//   e2e_check press IMAGE LEFT TOP WIDTH HEIGHT N R PRESS [RATIO]
 //       The client area of WIDTH x HEIGHT pixels starts at (LEFT, TOP) in
 //       IMAGE; the picture is that of the PRESS-th press of the session, every
 //       press so far made with the same N and R (the generator's stream runs
 //       on from one press to the next). Exit 0 when it matches, 1 when not.
+//       RATIO ("2", "1.5", "3/2"; 1 when not given): IMAGE is in device
+//       pixels, that many to a pixel of the client area, a client edge at x
+//       falling on device edge floor(x * RATIO); the markers' rings are then
+//       checked pixel by pixel at device resolution, everything else by the
+//       client pixels' blocks.
 //   e2e_check same IMAGE1 IMAGE2 LEFT TOP WIDTH HEIGHT
 //       Exit 0 when both images agree in the rectangle, 1 when they differ.
 //
@@ -41,6 +46,8 @@ constexpr int TextHeight = ButtonHeight - 3;
 constexpr QRgb White = 0xFFFFFFu;
 constexpr QRgb Black = 0x000000u;
 constexpr QRgb Red = 0xFF0000u;
+// Where a client pixel's device pixels are not all of one colour.
+constexpr QRgb Mixed = 0x1000000u;
 
 struct Pixel {
     int X, Y;
@@ -55,21 +62,77 @@ struct Geometry : TMapping {
         : TMapping(TMapping::ForClient(Width, Height)), W(Width), H(Height) {}
 };
 
+// Device pixels per client pixel, as a fraction.
+struct Ratio {
+    int64_t Num = 1, Den = 1;
+
+    // The device edge of client edge X.
+    int64_t Edge(int64_t X) const {
+        const int64_t P = X * Num;
+        return P >= 0 ? P / Den : -((-P + Den - 1) / Den);
+    }
+    // The client pixel that device pixel D lies in.
+    int64_t ClientOf(int64_t D) const {
+        int64_t X = D * Den / Num;
+        while (Edge(X + 1) <= D)
+            ++X;
+        while (Edge(X) > D)
+            --X;
+        return X;
+    }
+};
+
+// "2", "3/2" or "1.5" (to the nearest 120th); nothing for anything else.
+std::optional<Ratio> ParseRatio(const std::string& Text) {
+    char* End = nullptr;
+    if (const size_t Slash = Text.find('/'); Slash != std::string::npos) {
+        const long Num = std::strtol(Text.c_str(), &End, 10);
+        if (End != Text.c_str() + Slash)
+            return std::nullopt;
+        const long Den = std::strtol(Text.c_str() + Slash + 1, &End, 10);
+        if (*End != '\0' || Num < 1 || Den < 1 || Num > 4096 || Den > 4096)
+            return std::nullopt;
+        return Ratio{Num, Den};
+    }
+    const double Value = std::strtod(Text.c_str(), &End);
+    if (Text.empty() || *End != '\0' || !(Value >= 0.25 && Value <= 16))
+        return std::nullopt;
+    return Ratio{std::lround(Value * 120), 120};
+}
+
 // A view of the client area inside the screenshot, in client coordinates.
 class Client {
 public:
-    Client(const QImage& Image, int Left, int Top, int Width, int Height)
-        : FImage(Image), FLeft(Left), FTop(Top), FWidth(Width), FHeight(Height) {}
+    Client(const QImage& Image, int Left, int Top, int Width, int Height, Ratio R)
+        : FImage(Image), FLeft(Left), FTop(Top), FWidth(Width), FHeight(Height), FRatio(R) {}
 
     bool Inside(int X, int Y) const { return X >= 0 && Y >= 0 && X < FWidth && Y < FHeight; }
-    QRgb At(int X, int Y) const { return FImage.pixel(FLeft + X, FTop + Y) & 0xFFFFFFu; }
+    // The colour of client pixel (X, Y): that of its device pixels, or Mixed.
+    QRgb At(int X, int Y) const {
+        const QRgb First = Device(FRatio.Edge(X), FRatio.Edge(Y));
+        for (int64_t DY = FRatio.Edge(Y); DY < FRatio.Edge(Y + 1); ++DY)
+            for (int64_t DX = FRatio.Edge(X); DX < FRatio.Edge(X + 1); ++DX)
+                if (Device(DX, DY) != First)
+                    return Mixed;
+        return First;
+    }
+    // A device pixel, counted from the client area's top-left one.
+    QRgb Device(int64_t DX, int64_t DY) const {
+        return FImage.pixel(static_cast<int>(FRatio.Edge(FLeft) + DX),
+                            static_cast<int>(FRatio.Edge(FTop) + DY)) &
+               0xFFFFFFu;
+    }
+    const Ratio& DeviceRatio() const { return FRatio; }
 
 private:
     const QImage& FImage;
     int FLeft, FTop, FWidth, FHeight;
+    Ratio FRatio;
 };
 
 std::string Hex(QRgb C) {
+    if (C == Mixed)
+        return "of mixed colours";
     char Buf[16];
     std::snprintf(Buf, sizeof Buf, "#%06X", C & 0xFFFFFFu);
     return Buf;
@@ -166,6 +229,12 @@ Expected Compute(int32_t W, int32_t H, int32_t N, Extended R, int Press) {
                 E.G.Yc, E.G.Scale, At(E.LineFrom.X, E.LineFrom.Y).c_str(),
                 At(E.LineTo.X, E.LineTo.Y).c_str(), FloatToStrF(L.A, 9).c_str(),
                 FloatToStrF(L.B, 9).c_str());
+    if (E.Markers.size() <= 20) {
+        std::string Centres;
+        for (const Pixel M : E.Markers)
+            Centres += " " + At(M.X, M.Y);
+        std::printf("     markers centred at%s\n", Centres.c_str());
+    }
     return E;
 }
 
@@ -187,47 +256,59 @@ bool AnyIn3x3(const Client& C, int X, int Y, QRgb Colour) {
     return false;
 }
 
-// Each marker is a hollow ring of the 1-pixel black pen inside its 4 x 4 box
-// (sx-2..sx+1, sy-2..sy+1), the ellipse inscribed in it: the box's sides
-// without its corners are black, the corners and the 2 x 2 inside stay white. Only pixels that
-// nothing else drawn nearby can explain are looked at, so a marker in the wrong place shows as
-// white ring pixels, and a filled one as black inside.
+// Whether device pixel (I, J) of a W x H box, counted from its top-left one,
+// belongs to the outline of the ellipse inscribed in the box for a pen P
+// pixels wide: its centre lies inside the ellipse or on it, but not strictly
+// inside the one with half-axes P shorter. In doubled coordinates from the
+// box's centre everything is an integer.
+bool OnRing(int64_t I, int64_t J, int64_t W, int64_t H, int64_t P) {
+    const int64_t X = 2 * I + 1 - W, Y = 2 * J + 1 - H;
+    if (X * X * H * H + Y * Y * W * W > W * W * H * H)
+        return false;
+    const int64_t IW = W - 2 * P, IH = H - 2 * P;
+    return IW <= 0 || IH <= 0 || X * X * IH * IH + Y * Y * IW * IW >= IW * IW * IH * IH;
+}
+
+// Each marker is a hollow ring of the 1-pixel black pen (at a ratio, a pen of
+// floor(ratio) device pixels) inside its box (sx-2..sx+1, sy-2..sy+1 in the
+// client area), the ellipse inscribed in it; the rest of the box stays white.
+// At ratio 1 the box's sides without its corners are black, the corners and
+// the 2 x 2 inside white. Only pixels that nothing else drawn nearby can
+// explain are looked at, so a marker in the wrong place shows as white ring
+// pixels, a filled one as black inside, and a ring scaled up from a coarser
+// picture as pixels on the wrong side of its outline.
 void CheckMarkers(const Client& C, const Expected& E, Report& Rep) {
+    const Ratio& R = C.DeviceRatio();
+    const int64_t Pen = std::max<int64_t>(1, R.Edge(1));
     int Checked = 0, PixelsChecked = 0;
     for (std::size_t I = 0; I < E.Markers.size(); ++I) {
         const Pixel M = E.Markers[I];
-        const Pixel Ring[] = {{M.X - 1, M.Y - 2}, {M.X, M.Y - 2},     {M.X - 1, M.Y + 1},
-                              {M.X, M.Y + 1},     {M.X - 2, M.Y - 1}, {M.X - 2, M.Y},
-                              {M.X + 1, M.Y - 1}, {M.X + 1, M.Y}};
-        const Pixel Blank[] = {{M.X - 1, M.Y - 1}, {M.X, M.Y - 1},     {M.X - 1, M.Y},
-                               {M.X, M.Y},         {M.X - 2, M.Y - 2}, {M.X + 1, M.Y - 2},
-                               {M.X - 2, M.Y + 1}, {M.X + 1, M.Y + 1}};
         const auto Clear = [&](Pixel P) {
             return E.InPlotArea(P.X, P.Y, 1) && !E.NearAxes(P.X, P.Y, 2) &&
                    !E.NearLine(P.X, P.Y, 3.0) && !E.NearMarker(P.X, P.Y, 0, I);
         };
         const std::string Name =
             "marker " + std::to_string(I + 1) + " centred at " + At(M.X, M.Y) + ": ";
+        const int64_t Left = R.Edge(M.X - 2), Top = R.Edge(M.Y - 2);
+        const int64_t W = R.Edge(M.X + 2) - Left, H = R.Edge(M.Y + 2) - Top;
         int Here = 0;
-        for (const Pixel P : Ring) {
-            if (!Clear(P))
-                continue;
-            ++Here;
-            const QRgb Got = C.At(P.X, P.Y);
-            if (Got != Black)
-                Rep.Fail(Name + "ring pixel " + At(P.X, P.Y) + " is " + Hex(Got) + ", not black");
-        }
-        for (const Pixel P : Blank) {
-            if (!Clear(P))
-                continue;
-            ++Here;
-            const QRgb Got = C.At(P.X, P.Y);
-            if (Got != White)
-                Rep.Fail(Name + "pixel " + At(P.X, P.Y) + " inside or at a corner is " + Hex(Got) +
-                         ", not white");
-        }
+        for (int64_t J = 0; J < H; ++J)
+            for (int64_t K = 0; K < W; ++K) {
+                const Pixel P = {static_cast<int>(R.ClientOf(Left + K)),
+                                 static_cast<int>(R.ClientOf(Top + J))};
+                if (!Clear(P))
+                    continue;
+                ++Here;
+                const bool Ring = OnRing(K, J, W, H, Pen);
+                const QRgb Got = C.Device(Left + K, Top + J);
+                if (Got != (Ring ? Black : White))
+                    Rep.Fail(Name + (Ring ? "ring" : "inside or corner") + " device pixel " +
+                             At(static_cast<int>(Left + K), static_cast<int>(Top + J)) + " is " +
+                             Hex(Got) + (Ring ? ", not black" : ", not white"));
+            }
         PixelsChecked += Here;
-        if (Here >= 6)
+        // As many as 6 of the 16 pixels of a box at ratio 1.
+        if (8 * Here >= 3 * W * H)
             ++Checked;
     }
     Rep.Note(std::to_string(Checked) + " of " + std::to_string(E.Markers.size()) +
@@ -344,12 +425,17 @@ std::optional<QImage> Load(const char* Path) {
     return Image.convertToFormat(QImage::Format_RGB32);
 }
 
-bool Fits(const QImage& Image, int Left, int Top, int Width, int Height) {
-    return Left >= 0 && Top >= 0 && Width > 0 && Height > 0 && Left + Width <= Image.width() &&
-           Top + Height <= Image.height();
+bool Fits(const QImage& Image, int Left, int Top, int Width, int Height, Ratio R = {}) {
+    return Left >= 0 && Top >= 0 && Width > 0 && Height > 0 &&
+           R.Edge(Left + Width) <= Image.width() && R.Edge(Top + Height) <= Image.height();
 }
 
-int Press(char** Argv) {
+int Press(int Argc, char** Argv) {
+    const std::optional<Ratio> Device = ParseRatio(Argc > 10 ? Argv[10] : "1");
+    if (!Device) {
+        std::fprintf(stderr, "RATIO must be like 2, 1.5 or 3/2\n");
+        return 2;
+    }
     const std::optional<QImage> Image = Load(Argv[2]);
     if (!Image)
         return 2;
@@ -358,13 +444,13 @@ int Press(char** Argv) {
     const int32_t N = StrToInt(Argv[7]);
     const Extended R = StrToFloat(Argv[8]);
     const int PressNo = StrToInt(Argv[9]);
-    if (!Fits(*Image, Left, Top, Width, Height) || N < 2 || PressNo < 1 ||
+    if (!Fits(*Image, Left, Top, Width, Height, *Device) || N < 2 || PressNo < 1 ||
         Height <= ButtonHeight + TextHeight) {
         std::fprintf(stderr, "client area or inputs out of range\n");
         return 2;
     }
     const Expected E = Compute(Width, Height, N, R, PressNo);
-    const Client C(*Image, Left, Top, Width, Height);
+    const Client C(*Image, Left, Top, Width, Height, *Device);
     Report Rep;
     CheckMarkers(C, E, Rep);
     CheckLine(C, E, Rep);
@@ -399,8 +485,8 @@ int Same(char** Argv) {
 int main(int Argc, char** Argv) {
     try {
         const std::string Mode = Argc > 1 ? Argv[1] : "";
-        if (Mode == "press" && Argc == 10)
-            return Press(Argv);
+        if (Mode == "press" && (Argc == 10 || Argc == 11))
+            return Press(Argc, Argv);
         if (Mode == "same" && Argc == 8)
             return Same(Argv);
     } catch (const Exception& E) {
@@ -408,7 +494,7 @@ int main(int Argc, char** Argv) {
         return 2;
     }
     std::fprintf(stderr,
-                 "usage: %s press IMAGE LEFT TOP WIDTH HEIGHT N R PRESS\n"
+                 "usage: %s press IMAGE LEFT TOP WIDTH HEIGHT N R PRESS [RATIO]\n"
                  "       %s same IMAGE1 IMAGE2 LEFT TOP WIDTH HEIGHT\n",
                  Argv[0], Argv[0]);
     return 2;

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cmath>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -350,6 +351,56 @@ TEST(Ratio, EdgesRoundDown) {
     EXPECT_EQ(Half.Edge(INT32_MIN), int64_t{INT32_MIN} * 3 / 2);
     EXPECT_TRUE((TRatio{4, 2}).IsWhole());
     EXPECT_FALSE(Half.IsWhole());
+}
+
+TEST(Ratio, NearestIsInHundredTwentiethsWithinAQuarterAndSixteen) {
+    const struct {
+        double Screen;
+        TRatio Ratio;
+    } Cases[] = {{1.0, {1, 1}},    {2.0, {2, 1}},   {1.5, {3, 2}},    {1.25, {5, 4}},
+                 {2.625, {21, 8}}, {1.1, {11, 10}}, {0.9, {9, 10}},   {1.33333, {4, 3}},
+                 {0.1, {1, 4}},    {-1.0, {1, 4}},  {100.0, {16, 1}}, {std::nan(""), {1, 4}}};
+    for (const auto& C : Cases) {
+        const TRatio Got = TRatio::Nearest(C.Screen);
+        EXPECT_EQ(Got.Num, C.Ratio.Num) << C.Screen;
+        EXPECT_EQ(Got.Den, C.Ratio.Den) << C.Screen;
+    }
+    EXPECT_TRUE((TRatio{3, 2}).Equals({6, 4}));
+    EXPECT_FALSE((TRatio{3, 2}).Equals({2, 1}));
+}
+
+// Each device pixel of a picture at a new ratio takes the colour under its
+// centre: two client pixels A B, and a third in the window colour.
+TEST(Ratio, APictureTakesAnotherRatioAsAScreenOfThatRatioShowsIt) {
+    const TColor A = clRed, B = clBlack;
+    const struct {
+        TRatio From, To;
+        std::vector<TColor> Row; // the first device row at the new ratio
+    } Cases[] = {
+        {{1, 1}, {2, 1}, {A, A, B, B, Ground, Ground}},
+        {{1, 1}, {3, 2}, {A, B, B, Ground}},
+        {{2, 1}, {1, 1}, {A, B, Ground}},
+        {{3, 2}, {1, 1}, {A, B, Ground}},
+        // Device pixel 1 at 3/2 covers client 2/3 to 4/3: B is under the
+        // centre at 3/4.
+        {{3, 2}, {2, 1}, {A, B, B, B, Ground, Ground}},
+        {{1, 1}, {1, 1}, {A, B, Ground}},
+    };
+    for (const auto& C : Cases) {
+        TPixelImage Image = Blank(3, 2, C.From);
+        for (int64_t Y = 0; Y < Image.DeviceHeight(); ++Y)
+            for (int64_t X = 0; X < C.From.Edge(2); ++X)
+                Image.Row(Y)[X] = Image.PixelOf(X < C.From.Edge(1) ? A : B);
+        Image.SetRatio(C.To, clWhite);
+        const std::string Name = std::to_string(C.From.Num) + "/" + std::to_string(C.From.Den) +
+                                 " to " + std::to_string(C.To.Num) + "/" + std::to_string(C.To.Den);
+        ASSERT_EQ(Image.Width(), 3) << Name;
+        ASSERT_EQ(Image.DeviceWidth(), static_cast<int64_t>(C.Row.size())) << Name;
+        ASSERT_EQ(Image.DeviceHeight(), C.To.Edge(2)) << Name;
+        for (int64_t Y = 0; Y < Image.DeviceHeight(); ++Y)
+            for (int64_t X = 0; X < Image.DeviceWidth(); ++X)
+                EXPECT_EQ(Image.At(X, Y), C.Row[static_cast<size_t>(X)]) << Name << " at " << X;
+    }
 }
 
 struct TRectangleCase {

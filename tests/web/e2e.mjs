@@ -47,17 +47,22 @@ after(async () => {
 let shots = 0;
 // Runs the desktop's checker on the canvas: exit status 0 when the picture is
 // that of the given press, with every press so far made with N and R.
-async function checkPress(page, n, r, press) {
+// Client: the client area's size in CSS pixels and its device pixels per CSS
+// pixel; by default the canvas's size at ratio 1.
+async function checkPress(page, n, r, press, client = undefined) {
+  return (await runChecker(page, n, r, press, client)).ok;
+}
+
+// The same, with what the checker computed and printed.
+async function runChecker(page, n, r, press, client = undefined) {
   const file = join(work, `shot-${++shots}.png`);
   writeFileSync(file, await canvasPNG(page));
-  const { width, height } = await canvasSize(page);
+  const { width, height, ratio } = client ?? { ...(await canvasSize(page)), ratio: 1 };
+  const args = ['press', file, '0', '0', String(width), String(height), n, r, String(press), String(ratio)];
   try {
-    execFileSync(checker, ['press', file, '0', '0', String(width), String(height), n, r, String(press)], {
-      stdio: 'pipe',
-    });
-    return true;
+    return { ok: true, output: execFileSync(checker, args, { encoding: 'utf8' }) };
   } catch (error) {
-    if (error.status === 1) return false;
+    if (error.status === 1) return { ok: false, output: error.stdout };
     throw error;
   }
 }
@@ -66,12 +71,18 @@ async function results(page) {
   return page.$eval('#results', (e) => e.textContent);
 }
 
+// The error dialog, if open: its caption and its text as copying it gives
+// (the whole text selected, then a copy as Ctrl+C sends it).
 async function dialogShown(page) {
   return page.evaluate(() => {
     const box = document.getElementById('error');
-    return box.open
-      ? { caption: box.querySelector('#error-caption').textContent, text: box.querySelector('#error-text').textContent }
-      : null;
+    if (!box.open) return null;
+    const text = box.querySelector('#error-text');
+    document.getSelection().selectAllChildren(text);
+    const clipboard = new DataTransfer();
+    text.dispatchEvent(new ClipboardEvent('copy', { clipboardData: clipboard, bubbles: true, cancelable: true }));
+    document.getSelection().removeAllRanges();
+    return { caption: box.querySelector('#error-caption').textContent, text: clipboard.getData('text/plain') };
   });
 }
 
@@ -108,8 +119,10 @@ describe('the browser edition', () => {
     assert.deepEqual(order, ['exit', 'n', 'go', 'r']);
     // "N =" and "R =" are painted on the canvas: ink in their boxes, none between.
     const ink = await page.$eval('#picture', (canvas) => {
+      const copy = new OffscreenCanvas(canvas.width, canvas.height).getContext('2d');
+      copy.drawImage(canvas, 0, 0);
       const count = (x, y, w, h) =>
-        [...canvas.getContext('2d').getImageData(x, y, w, h).data].filter((v, i) => i % 4 === 0 && v < 128).length;
+        [...copy.getImageData(x, y, w, h).data].filter((v, i) => i % 4 === 0 && v < 128).length;
       return { n: count(176, 0, 28, 19), r: count(296, 0, 28, 19), between: count(210, 0, 80, 19) };
     });
     assert.ok(ink.n > 0 && ink.r > 0 && ink.between === 0, JSON.stringify(ink));
@@ -133,6 +146,123 @@ describe('the browser edition', () => {
     await page.setViewport({ width: 800, height: 600 });
     assert.deepEqual(await canvasSize(page), { width: Width, height: Height });
     assert.ok(before.equals(await canvasPNG(page)));
+    await page.close();
+  });
+
+  test('after GO the page is the viewport exactly: no scrollbar at any size or zoom', async () => {
+    // The size of the page, and how much of the viewport scrollbars take.
+    const measure = (page) =>
+      page.evaluate(() => {
+        const root = document.documentElement;
+        return {
+          page: [root.scrollWidth, root.scrollHeight],
+          viewport: [innerWidth, innerHeight],
+          scrollbars: [innerWidth - root.clientWidth, innerHeight - root.clientHeight],
+        };
+      });
+    for (const [width, height, ratio] of [[1280, 900, 1], [800, 600, 1], [1031, 517, 1], [640, 450, 2]]) {
+      const size = `${width} x ${height} at ${ratio * 100}%`;
+      const page = await fresh({ width, height, ratio });
+      await pressGO(page);
+      const after = await measure(page);
+      assert.deepEqual(after.page, after.viewport, `${size}: the page after GO`);
+      assert.deepEqual(after.scrollbars, [0, 0], size);
+      // A smaller viewport later cuts the picture off, as a smaller window would.
+      await page.setViewport({ width: width - 100, height: height - 100, deviceScaleFactor: ratio });
+      assert.deepEqual((await measure(page)).scrollbars, [0, 0], `${size}, then smaller`);
+      // This browser does show scrollbars where a page needs them.
+      await page.evaluate(() => {
+        document.body.append(Object.assign(document.createElement('div'), { id: 'tall', style: 'height: 300vh' }));
+      });
+      assert.ok((await measure(page)).scrollbars[0] > 0, `${size}: no scrollbar for a tall page`);
+      await page.close();
+    }
+  });
+
+  test('at device-pixel ratios 1, 1.5 and 2 the picture is drawn in device pixels', async () => {
+    // An odd client area, so that at 1.5 its edges fall inside device pixels.
+    const [width, height] = [801, 601];
+    for (const ratio of [1, 1.5, 2]) {
+      const page = await fresh({ width, height, ratio });
+      const device = (v) => Math.floor(v * ratio);
+      assert.deepEqual(await canvasSize(page), { width: device(529), height: device(201) }, `designed at ${ratio}`);
+      await pressGO(page);
+      assert.deepEqual(await canvasSize(page), { width: device(width), height: device(height) }, `after GO at ${ratio}`);
+      assert.ok(await checkPress(page, '5', '0.0', 1, { width, height, ratio }), `the press at ${ratio}`);
+      // The screen shows the bitmap one device pixel to one, unscaled: below
+      // the controls, the page as shown is the canvas as drawn.
+      const screen = join(work, `screen-${++shots}.png`);
+      await page.screenshot({ path: screen });
+      const canvas = join(work, `canvas-${shots}.png`);
+      writeFileSync(canvas, await canvasPNG(page));
+      const below = device(26);
+      const same = ['same', screen, canvas, '0', String(below), String(device(width)), String(device(height) - below)];
+      assert.doesNotThrow(() => execFileSync(checker, same, { stdio: 'pipe' }), `the screen at ${ratio}`);
+      await page.close();
+    }
+  });
+
+  test('a phone held upright: a tap on GO gives a client area the page\'s width, every point inside', async () => {
+    const page = await fresh({ width: 390, height: 844, ratio: 3, touch: true });
+    // Tapping the boxes and the buttons works as clicking.
+    await page.tap('#n');
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'n');
+    await pressGO(page, 120000, { tap: true });
+    // The client area, the picture's visible part, spans the page; the
+    // picture may be larger (it never shrinks), but nothing scrolls.
+    const layout = await page.evaluate(() => {
+      const canvas = document.getElementById('picture').getBoundingClientRect();
+      const client = document.getElementById('client').getBoundingClientRect();
+      const root = document.documentElement;
+      return {
+        canvas: [canvas.width, canvas.height],
+        client: [client.width, client.height],
+        page: [root.scrollWidth, root.scrollHeight],
+        viewport: [innerWidth, innerHeight],
+      };
+    });
+    assert.deepEqual(layout.page, layout.viewport, 'no scrolling');
+    const [width, height] = layout.client;
+    assert.equal(width, 390, 'the client area spans the page');
+    assert.ok(layout.canvas[0] >= width && layout.canvas[1] >= height, JSON.stringify(layout));
+    assert.ok(height <= (4 * width) / 3, `client area ${width} x ${height}`);
+    // Where the press put the points and the line's ends, by the core's
+    // numbers and the press's mapping, and the picture as the checker sees it.
+    const check = await runChecker(page, '5', '0.0', 1, { width, height, ratio: 3 });
+    assert.ok(check.ok, check.output);
+    const line = check.output.match(/line \((-?\d+), (-?\d+)\)-\((-?\d+), (-?\d+)\)/).slice(1).map(Number);
+    const markers = [...check.output.match(/markers centred at(.*)/)[1].matchAll(/\((-?\d+), (-?\d+)\)/g)].map(
+      (m) => [Number(m[1]), Number(m[2])],
+    );
+    assert.equal(markers.length, 5);
+    for (const [x, y] of [...markers, [line[0], line[1]], [line[2], line[3]]])
+      assert.ok(x - 2 >= 0 && x + 2 <= width && y - 2 >= 25 && y + 2 <= height, `(${x}, ${y}) in ${width} x ${height}`);
+    await page.tap('#exit');
+    assert.equal(await page.$eval('#ended', (e) => e.hidden), false);
+    await page.close();
+  });
+
+  test('offline after one visit: the page starts and presses from its own copy, and is installable', async () => {
+    const page = await fresh();
+    const installed = await page.evaluate(() =>
+      Promise.race([
+        navigator.serviceWorker.ready.then(() => true),
+        new Promise((resolve) => setTimeout(() => resolve(false), 30000)),
+      ]),
+    );
+    assert.ok(installed, 'no service worker within 30 s');
+    const session = await page.createCDPSession();
+    assert.deepEqual((await session.send('Page.getInstallabilityErrors')).installabilityErrors, []);
+    await page.setOfflineMode(true);
+    try {
+      await page.reload({ waitUntil: 'load' });
+      await waitIdle(page, 30000);
+      await pressGO(page);
+      assert.ok(await checkPress(page, '5', '0.0', 1), 'the press offline');
+      assert.deepEqual(page.errors, []);
+    } finally {
+      await page.setOfflineMode(false);
+    }
     await page.close();
   });
 
@@ -161,6 +291,7 @@ describe('the browser edition', () => {
       ['1000000000', '0.0', 'メモリが足りません.'],
       ['5', '0.5x', "'0.5x' は浮動小数点数ではありません."],
       ['5', '<b>1</b>', "'<b>1</b>' は浮動小数点数ではありません."],
+      ["$'", '0.0', "'$'' は整数ではありません."],
       ['1', '0.0', '不正な浮動小数点数演算命令.'],
       ['0', '0.0', '不正な浮動小数点数演算命令.'],
     ];
@@ -185,6 +316,46 @@ describe('the browser edition', () => {
     await page.close();
   });
 
+  test('nothing typed into N or R can reorder the words of the error message', async () => {
+    const page = await fresh();
+    const typed = [
+      ['RLO', '\u202e'],
+      ['RLE', '\u202b'],
+      ['LRI', '\u2066'],
+      // A lone PDI would close the quoted text's isolate and free the
+      // override after it.
+      ['lone PDI', '\u2069\u202e'],
+    ];
+    for (const into of ['N', 'R']) {
+      for (const [name, controls] of typed) {
+        const text = `${controls}0.5`;
+        const tail = into === 'N' ? "' は整数ではありません." : "' は浮動小数点数ではありません.";
+        await page.$eval(into === 'N' ? '#n' : '#r', (box, value) => { box.value = value; }, text);
+        await page.$eval(into === 'N' ? '#r' : '#n', (box, value) => { box.value = value; }, into === 'N' ? '0.0' : '5');
+        await pressGO(page);
+        const where = `${name} in ${into}`;
+        // Where each character from the closing quote on is drawn, left to
+        // right as the page lays the dialog out.
+        const lefts = await page.$eval('#error-text', (p, length) => {
+          const node = p.firstChild;
+          const range = document.createRange();
+          const x = [];
+          for (let i = node.length - length; i < node.length; ++i) {
+            range.setStart(node, i);
+            range.setEnd(node, i + 1);
+            x.push(range.getBoundingClientRect().left);
+          }
+          return x;
+        }, tail.length);
+        for (let i = 1; i < lefts.length; ++i)
+          assert.ok(lefts[i - 1] < lefts[i], `${where}: character ${i} of "${tail}" stands left of the one before`);
+        assert.deepEqual(await dialogShown(page), { caption: 'Pvorbel', text: `'${text}${tail}` }, where);
+        await closeDialog(page);
+      }
+    }
+    await page.close();
+  });
+
   test('Enter or Space on a focused button clicks it; Enter in a box does not', async () => {
     const page = await fresh();
     await page.focus('#n');
@@ -194,12 +365,10 @@ describe('the browser edition', () => {
     await page.keyboard.press('Enter');
     await waitIdle(page);
     assert.ok(await checkPress(page, '5', '0.0', 1));
-    // The text is read before the key: a five-point press can be over before
-    // a read after it, which would then wait for a change that has happened.
-    const before = await results(page);
     await page.focus('#go');
+    const first = await results(page);
     await page.keyboard.press('Space');
-    await page.waitForFunction((text) => document.getElementById('results').textContent !== text, {}, before);
+    await page.waitForFunction((before) => document.getElementById('results').textContent !== before, {}, first);
     await waitIdle(page);
     assert.ok(await checkPress(page, '5', '0.0', 2));
     await page.close();
@@ -236,17 +405,24 @@ describe('the browser edition', () => {
 
   test('a long press shows its progress, keeps the page live and takes no second GO', async () => {
     const N = '3000000';
-    const page = await fresh();
+    // Note when the page hears that a picture is on the screen.
+    const page = await fresh({
+      beforeLoad: () => {
+        window.shown_ = [];
+        const Native = window.Worker;
+        window.Worker = class extends Native {
+          constructor(url, options) {
+            super(url, options);
+            if (String(url).startsWith('screen'))
+              this.addEventListener('message', (e) => e.data.type === 'picture' && window.shown_.push(performance.now()));
+          }
+        };
+      },
+    });
     await typeInto(page, '#n', N);
     await typeInto(page, '#r', '0.5');
-    // Note when the page shows a picture, from the page's own thread.
     await page.evaluate(() => {
       window.shown_ = [];
-      const put = CanvasRenderingContext2D.prototype.putImageData;
-      CanvasRenderingContext2D.prototype.putImageData = function (...args) {
-        window.shown_.push(performance.now());
-        return put.apply(this, args);
-      };
     });
     await page.click('#go');
     await page.waitForSelector('#client[data-state="pressing"]', { timeout: 5000 });

@@ -270,6 +270,9 @@ INSTANTIATE_TEST_SUITE_P(Window, RareError, ::testing::ValuesIn(RareErrorCases),
 
 TEST(ErrorBoxText, LongTextKeepsItsStartAndEnd) {
     const QString Five(QStringLiteral("5"));
+    // What was typed is isolated in what is shown, line by line.
+    const QString Fsi(QChar(0x2068)), Pdi(QChar(0x2069));
+    const QString Line5 = Fsi + Five + Pdi;
     const QString Suffix = QString::fromStdString(NotAnInteger);
     const QString Bold5 = QString::fromUcs4(U"\U0001D7D3"); // one character, two UTF-16 units
     const struct {
@@ -282,11 +285,12 @@ TEST(ErrorBoxText, LongTextKeepsItsStartAndEnd) {
         {"EightyTwoCharacters", Five.repeated(82),
          Five.repeated(40) + QChar(0x2026) + Five.repeated(40)},
         {"MillionDigits", "'" + Five.repeated(1000000) + Suffix,
-         "'" + Five.repeated(39) + QChar(0x2026) + Five.repeated(27) + Suffix},
+         "'" + Fsi + Five.repeated(39) + QChar(0x2026) + Five.repeated(27) + Pdi + Suffix},
         {"SurrogatePairs", Bold5.repeated(100),
          Bold5.repeated(40) + QChar(0x2026) + Bold5.repeated(40)},
         {"LineBreaks", "'" + QStringLiteral("5\n").repeated(1000000) + Suffix,
-         "'5\n5\n5\n5" + QString(QChar(0x2026)) + "5\n5\n5\n" + Suffix},
+         "'" + Line5 + "\n" + Line5 + "\n" + Line5 + "\n" + Fsi + "5" + QChar(0x2026) + "5" + Pdi +
+             "\n" + Line5 + "\n" + Line5 + "\n" + Suffix},
         {"MixedBreaks", QStringLiteral("a\r\nb\u2028c\u2029d\fe") + Five.repeated(100),
          QStringLiteral("a\r\nb\u2028c") + QChar(0x2026) + Five.repeated(40)},
     };
@@ -335,18 +339,20 @@ TBoxSeen PressIntoRealBox(TForm1& Form, const QString& N) {
 
 TEST(ErrorBox, EnormousMessageShowsQuicklyFitsTheScreenAndCopiesWhole) {
     const QString Suffix = QString::fromStdString(NotAnInteger);
+    const QString Fsi(QChar(0x2068)), Pdi(QChar(0x2069));
     const struct {
         const char* Name;
         QString N, Shown;
     } Cases[] = {
         {"MillionDigits", QString(1000000, QLatin1Char('5')),
-         "'" + QString(39, QLatin1Char('5')) + QChar(0x2026) + QString(27, QLatin1Char('5')) +
-             Suffix},
+         "'" + Fsi + QString(39, QLatin1Char('5')) + QChar(0x2026) + QString(27, QLatin1Char('5')) +
+             Pdi + Suffix},
         {"MillionFullWidthDigits", QString(1000000, QChar(0xFF15)),
-         "'" + QString(39, QChar(0xFF15)) + QChar(0x2026) + QString(27, QChar(0xFF15)) + Suffix},
+         "'" + Fsi + QString(39, QChar(0xFF15)) + QChar(0x2026) + QString(27, QChar(0xFF15)) + Pdi +
+             Suffix},
         {"MillionLineBreaks", QString(1000000, QLatin1Char('\n')),
-         "'\n\n\n" + QString(QChar(0x2026)) + "\n\n\n" + Suffix},
-        {"Markup", QStringLiteral("<b>5</b>"), "'<b>5</b>" + Suffix},
+         "'\n\n\n" + Fsi + QChar(0x2026) + Pdi + "\n\n\n" + Suffix},
+        {"Markup", QStringLiteral("<b>5</b>"), "'" + Fsi + "<b>5</b>" + Pdi + Suffix},
     };
     TForm1 Form;
     Form.show();

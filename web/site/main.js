@@ -1,17 +1,15 @@
-// The page: the controls, the picture on the canvas, the error dialog and the
+// The page: the controls, the window's client area, the error dialog and the
 // locale's decimal separator. The program itself (the generator, the press and
-// all its drawing) runs in worker.js, off the page's thread, so that a long
-// press never freezes the page; the page shows each picture the worker sends.
+// all its drawing) runs in worker.js, and its pictures go to the canvas
+// through screen.js, both off the page's thread, so that neither a long press
+// nor a large picture ever holds the page up. The designed window comes from
+// design.js, the messages' names from messages.js.
 'use strict';
 
 (() => {
-  const DesignedWidth = 529;
-  const DesignedHeight = 201;
-  const BtnFace = '#f0f0f0';
-
   const client = document.getElementById('client');
   const canvas = document.getElementById('picture');
-  const context = canvas.getContext('2d');
+  const viewport = document.getElementById('viewport');
   const exitButton = document.getElementById('exit');
   const goButton = document.getElementById('go');
   const nEdit = document.getElementById('n');
@@ -53,75 +51,131 @@
     client.dataset.state = !worker ? 'ended' : running ? 'pressing' : started ? 'idle' : 'starting';
   }
 
-  // Gives the canvas (the client area) a new size, keeping what was drawn
-  // where it was and the new area in the window colour.
-  function resizeClient(width, height) {
-    if (canvas.width === width && canvas.height === height) return;
-    const keep = context.getImageData(0, 0, canvas.width, canvas.height);
-    canvas.width = width;
-    canvas.height = height;
-    context.fillStyle = BtnFace;
-    context.fillRect(0, 0, width, height);
-    context.putImageData(keep, 0, 0);
+  // The window's client area in CSS pixels (style.css cuts it to the
+  // viewport); without a size, the designed one.
+  function setClientSize(width, height) {
+    if (width === undefined) {
+      client.style.removeProperty('--client-width');
+      client.style.removeProperty('--client-height');
+      return;
+    }
+    client.style.setProperty('--client-width', `${width}px`);
+    client.style.setProperty('--client-height', `${height}px`);
   }
 
-  function showPicture(message) {
-    const image = new ImageData(new Uint8ClampedArray(message.pixels), message.width, message.height);
-    context.putImageData(image, 0, 0);
+  // The viewport in whole CSS pixels, as a maximized window's client area.
+  function viewportSize() {
+    const { width, height } = viewport.getBoundingClientRect();
+    return { width: Math.max(1, Math.floor(width)), height: Math.max(1, Math.floor(height)) };
   }
 
-  function showError(caption, text) {
-    errorCaption.textContent = caption;
-    errorText.textContent = text;
+  // The screen shows the program's pictures on the canvas; it stays with the
+  // page, and keeps the last picture when the program ends.
+  const screen = new Worker('screen.js');
+  {
+    const offscreen = canvas.transferControlToOffscreen();
+    screen.postMessage({ type: Messages.Canvas, canvas: offscreen }, [offscreen]);
+  }
+
+  // The error box, captioned with the program's title as on the desktop.
+  // Shown: the text as the box shows it; Raised: as the program raised it,
+  // which copying gives.
+  let boxText = null;
+  function showError(shown, raised = shown) {
+    boxText = { shown, raised };
+    errorCaption.textContent = Design.caption;
+    errorText.textContent = shown;
     errorBox.showModal();
   }
 
-  function onMessage(event) {
+  // The part from..to of the shown text as raised: the shown text is the
+  // raised one with isolate controls added, so each character raised is
+  // matched with the first equal one left in the shown text.
+  function raisedPart(shown, raised, from, to) {
+    let part = '';
+    for (let i = 0, j = 0; i < shown.length && j < raised.length; ++i) {
+      if (shown[i] !== raised[j]) continue;
+      if (i >= from && i < to) part += shown[i];
+      ++j;
+    }
+    return part;
+  }
+
+  // Copying from the box gives what the program raised, without the
+  // controls that only keep the box's own words in their order.
+  errorBox.addEventListener('copy', (event) => {
+    const selection = document.getSelection();
+    const node = errorText.firstChild;
+    if (!boxText || !node || selection.rangeCount === 0) return;
+    const range = selection.getRangeAt(0);
+    if (!range.intersectsNode(node)) return;
+    const from = range.startContainer === node ? range.startOffset : 0;
+    const to = range.endContainer === node ? range.endOffset : node.length;
+    const part = raisedPart(boxText.shown, boxText.raised, from, to);
+    // A function, so that a "$" typed into a box is not taken for a pattern.
+    const copied = selection.toString().replace(boxText.shown.slice(from, to), () => part);
+    event.clipboardData.setData('text/plain', copied);
+    event.preventDefault();
+  });
+
+  let generation = 0; // which start of the program is running
+
+  // What the program says, through the screen.
+  screen.onmessage = (event) => {
     const message = event.data;
+    // A word from a program that has ended since.
+    if (message.from !== generation || !worker) return;
     switch (message.type) {
-      case 'picture':
-        showPicture(message);
+      case Messages.Picture:
+        // The canvas's bitmap is in device pixels: one to a device pixel of
+        // the screen at the ratio it was drawn at, scaled after a change of
+        // zoom or screen until the next press.
+        canvas.style.zoom = 1 / message.ratio;
+        setClientSize(message.clientWidth, message.clientHeight);
         break;
-      case 'ready':
+      case Messages.Ready:
         started = true;
         setControls();
         // As on the desktop, the first control has the focus at the start.
         if (document.activeElement === document.body) exitButton.focus();
         break;
-      case 'failed':
+      case Messages.Failed:
         stop();
-        showError('Pvorbel', message.message);
+        showError(message.message);
         break;
-      case 'done':
+      case Messages.Done:
         running = false;
         if (message.texts.length > 0) results.textContent = message.texts.join('; ');
         setControls();
-        if (message.error !== null) showError(message.title, message.error);
+        if (message.error !== null) showError(message.shown, message.error);
         break;
       default:
         break;
     }
-  }
+  };
 
   // A fresh start, as when the program is run: the designed window, the
-  // boxes' initial texts, a new generator in a new worker.
+  // boxes' initial texts, a new generator in a new worker, which shows the
+  // designed picture.
   function start() {
     started = false;
     running = false;
     ended.hidden = true;
-    canvas.width = DesignedWidth;
-    canvas.height = DesignedHeight;
-    context.fillStyle = BtnFace;
-    context.fillRect(0, 0, DesignedWidth, DesignedHeight);
-    nEdit.value = '5';
+    setClientSize();
+    nEdit.value = Design.nText;
     rEdit.value = `0${separator}0`;
     results.textContent = '';
+    generation += 1;
+    const channel = new MessageChannel();
+    screen.postMessage({ type: Messages.Connect, port: channel.port1, generation }, [channel.port1]);
     worker = new Worker('worker.js');
-    worker.onmessage = onMessage;
+    worker.postMessage({ type: Messages.Start, screen: channel.port2, ratio: devicePixelRatio }, [
+      channel.port2,
+    ]);
     worker.onerror = (event) => {
       event.preventDefault();
       stop();
-      showError('Pvorbel', event.message || 'The program could not start.');
+      showError(event.message || 'The program could not start.');
     };
     setControls();
   }
@@ -141,17 +195,18 @@
     if (!started || running) return;
     running = true;
     setControls();
-    // GO maximizes: the client area becomes the whole viewport.
-    const width = window.innerWidth;
-    const height = window.innerHeight;
-    resizeClient(Math.max(width, 1), Math.max(height, 1));
+    // GO maximizes: the client area becomes the viewport at once, in the
+    // window colour until the press's first picture fills it.
+    const { width, height } = viewportSize();
+    setClientSize(width, height);
     worker.postMessage({
-      type: 'press',
+      type: Messages.Press,
       n: nEdit.value,
       r: rEdit.value,
       separator: separator.codePointAt(0),
-      width: canvas.width,
-      height: canvas.height,
+      width,
+      height,
+      ratio: devicePixelRatio,
     });
   });
 
@@ -166,4 +221,15 @@
   });
 
   start();
+
+  // Kept offline after the first visit, and installable (sw.js). Without a
+  // service worker (an old browser, a file: address) the page works as
+  // before, online.
+  if ('serviceWorker' in navigator) {
+    window.addEventListener('load', () => {
+      navigator.serviceWorker.register('sw.js').catch((error) => {
+        console.warn(`The site will not work offline: ${error}`);
+      });
+    });
+  }
 })();

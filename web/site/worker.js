@@ -1,16 +1,18 @@
 // The program, off the page's thread: the WebAssembly module (pvorbel.js and
 // pvorbel.wasm, built from the same C++ as the desktop program) with its
-// generator and picture. It runs one press per message and sends the page
+// generator and picture. It runs one press per message and sends the screen
 // each picture the press shows: at its start, every 95 ms while the markers
-// are drawn, before the line, and at its end.
+// are drawn, before the line, and at its end. Everything it says goes
+// through the port to the screen (screen.js), which passes it on to the page.
 'use strict';
 
-importScripts('pvorbel.js');
+importScripts('messages.js', 'pvorbel.js');
 
 const FontFamily = 'PVorbel';
 const Ink = 0xff000000; // black, as RGBA bytes read little-endian
 
 let program = null;
+let screen = null; // the port to the screen, from the page's Start
 let pressing = false;
 let texts = []; // what the press wrote, for the page's screen-reader text
 
@@ -47,46 +49,77 @@ function cellOf(size) {
 
 // The canvas's TextOut (web/WebText.cpp): the cells in the brush colour while
 // the brush is solid, then every pixel the glyphs cover at least half in
-// black, as plain pixels like the rest of the picture.
-function textOut(x, y, text, fontHeight, solid, brush, pixels, stride, width, height) {
+// black, as plain pixels like the rest of the picture. The text is laid out
+// in CSS pixels (x, y, the font's size and metrics) and drawn in the
+// picture's device pixels, num / den of them to a CSS pixel, a box's edge at
+// x falling on device edge floor(x num / den) as everywhere in the picture.
+function textOut(x, y, text, fontHeight, solid, brush, pixels, stride, width, height, num, den) {
   if (pressing && text.trim() !== '') texts.push(text.trim().replace(/\s+/g, ' '));
+  const edge = (v) => Math.floor((v * num) / den);
   const size = pixelSizeFor(fontHeight);
   const cell = cellOf(size);
   const textWidth = Math.ceil(scratchContext.measureText(text).width);
   const cellHeight = fontHeight > 0 ? fontHeight : cell.ascent + cell.descent;
   if (textWidth <= 0 || cellHeight <= 0) return;
-  const heap = new Uint32Array(program.HEAPU8.buffer, pixels, stride * height);
-  const x0 = Math.max(x, 0);
-  const y0 = Math.max(y, 0);
-  const x1 = Math.min(x + textWidth, width);
-  const y1 = Math.min(y + cellHeight, height);
+  // The cells in device pixels, and the part of them inside the picture.
+  const left = edge(x);
+  const top = edge(y);
+  const boxWidth = edge(x + textWidth) - left;
+  const boxHeight = edge(y + cellHeight) - top;
+  const x0 = Math.max(left, 0);
+  const y0 = Math.max(top, 0);
+  const x1 = Math.min(left + boxWidth, width);
+  const y1 = Math.min(top + boxHeight, height);
   if (x0 >= x1 || y0 >= y1) return;
+  const heap = new Uint32Array(program.HEAPU8.buffer, pixels, stride * height);
   if (solid) {
     const paint = (0xff000000 | brush) >>> 0;
     for (let row = y0; row < y1; ++row) heap.fill(paint, row * stride + x0, row * stride + x1);
   }
-  scratch.width = textWidth;
-  scratch.height = cellHeight;
-  scratchContext.clearRect(0, 0, textWidth, cellHeight);
+  const ratio = num / den;
+  scratch.width = boxWidth;
+  scratch.height = boxHeight;
   scratchContext.font = fontFor(size);
   scratchContext.fillStyle = '#000';
   scratchContext.textBaseline = 'alphabetic';
+  scratchContext.setTransform(ratio, 0, 0, ratio, x * ratio - left, y * ratio - top);
   scratchContext.fillText(text, 0, cell.ascent);
-  const glyphs = scratchContext.getImageData(0, 0, textWidth, cellHeight).data;
+  scratchContext.setTransform(1, 0, 0, 1, 0, 0);
+  const glyphs = scratchContext.getImageData(0, 0, boxWidth, boxHeight).data;
   for (let row = y0; row < y1; ++row) {
     for (let column = x0; column < x1; ++column) {
-      const alpha = glyphs[((row - y) * textWidth + (column - x)) * 4 + 3];
+      const alpha = glyphs[((row - top) * boxWidth + (column - left)) * 4 + 3];
       if (alpha >= 128) heap[row * stride + column] = Ink;
     }
   }
 }
 
+// The picture goes to the page as an ImageBitmap, which the page shows as it
+// is: all the copying happens here, off the page's thread.
+const frame = new OffscreenCanvas(1, 1);
+const frameContext = frame.getContext('2d');
+
 function showPicture() {
   const width = program._PVorbelWidth();
   const height = program._PVorbelHeight();
   const start = program._PVorbelPixels();
-  const copy = program.HEAPU8.slice(start, start + width * height * 4);
-  postMessage({ type: 'picture', width, height, pixels: copy.buffer }, [copy.buffer]);
+  if (frame.width !== width || frame.height !== height) {
+    frame.width = width;
+    frame.height = height;
+  }
+  const pixels = new Uint8ClampedArray(program.HEAPU8.buffer, start, width * height * 4);
+  frameContext.putImageData(new ImageData(pixels, width, height), 0, 0);
+  const bitmap = frame.transferToImageBitmap();
+  screen.postMessage(
+    {
+      type: Messages.Picture,
+      bitmap,
+      ratio: program._PVorbelRatio(),
+      clientWidth: program._PVorbelClientWidth(),
+      clientHeight: program._PVorbelClientHeight(),
+    },
+    [bitmap],
+  );
 }
 
 // A text in the module's memory, for as long as the press needs it; a pasted
@@ -106,33 +139,46 @@ function press(message) {
   const r = newText(message.r);
   let status;
   try {
-    status = program._PVorbelPress(n, r, message.separator, message.width, message.height);
+    status = program._PVorbelPress(n, r, message.separator, message.width, message.height, message.ratio);
   } finally {
     program._free(n);
     program._free(r);
     pressing = false;
   }
-  postMessage({
-    type: 'done',
+  screen.postMessage({
+    type: Messages.Done,
     error: status === 0 ? null : program.UTF8ToString(program._PVorbelError()),
-    title: program.UTF8ToString(program._PVorbelTitle()),
+    shown: status === 0 ? null : program.UTF8ToString(program._PVorbelShownError()),
     texts,
   });
 }
+
+let startWith;
+const startMessage = new Promise((resolve) => {
+  startWith = resolve;
+});
 
 const ready = (async () => {
   const face = new FontFace(FontFamily, 'url(fonts/monapo.ttf)');
   self.fonts.add(face);
   await face.load();
   program = await createPVorbel({ textOut, showPicture });
-  program._PVorbelStart();
-  postMessage({ type: 'ready' });
+  const start = await startMessage;
+  program._PVorbelStart(start.ratio);
+  screen.postMessage({ type: Messages.Ready });
 })().catch((error) => {
-  postMessage({ type: 'failed', message: `The program could not start: ${error}` });
-  throw error;
+  // Without a screen yet, the page hears of it as the worker's error.
+  if (!screen) throw error;
+  screen.postMessage({ type: Messages.Failed, message: `The program could not start: ${error}` });
 });
 
 self.onmessage = async (event) => {
+  const message = event.data;
+  if (message.type === Messages.Start) {
+    screen = message.screen;
+    startWith(message);
+    return;
+  }
   await ready;
-  if (event.data.type === 'press') press(event.data);
+  if (message.type === Messages.Press) press(message);
 };

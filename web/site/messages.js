@@ -1,0 +1,44 @@
+// The messages between the page (main.js), the program (worker.js) and the
+// screen (screen.js): each type's name, and what it carries, in one place.
+// Loaded by all three; every message is an object whose `type` is one of
+// these.
+//
+// The page starts the program and hands it a port to the screen; the program
+// sends everything it has to say through that port. The screen shows each
+// picture and passes the other messages on to the page, each once the
+// pictures before it are on the screen, with `from` set to the start of the
+// program it came from.
+'use strict';
+
+const Messages = Object.freeze({
+  // page -> screen, once. { canvas }: the page's canvas, transferred.
+  Canvas: 'canvas',
+  // page -> screen, at each start. { port, generation }: the port the new
+  // program talks through, and which start it is.
+  Connect: 'connect',
+
+  // page -> program, first. { screen, ratio }: the other end of that port,
+  // and the screen's device pixels per CSS pixel.
+  Start: 'start',
+  // page -> program. One GO press: { n, r } the boxes' texts as typed,
+  // `separator` the locale's decimal separator as a code point, `width` and
+  // `height` the viewport in CSS pixels, `ratio` as for Start, read when GO
+  // was pressed.
+  Press: 'press',
+
+  // program -> screen -> page. The program has started: its generator is
+  // seeded and its designed picture shown. { }
+  Ready: 'ready',
+  // program -> screen -> page. A picture: `bitmap` an ImageBitmap of it in
+  // device pixels (to the screen only), `ratio` its device pixels per CSS
+  // pixel, `clientWidth` and `clientHeight` the window's client area in CSS
+  // pixels, which the picture covers at least.
+  Picture: 'picture',
+  // program -> screen -> page. A press has ended: `error` the error box's
+  // text as raised (what copying it gives) or null, `shown` the same as the
+  // box shows it, `texts` what the press wrote, in order, for the
+  // screen-reader text.
+  Done: 'done',
+  // program -> screen -> page. The program could not start: { message }.
+  Failed: 'failed',
+});
