@@ -239,10 +239,16 @@ async function heard(page) {
     // dialog) was cut short by what followed.
     const node = await page.accessibility.snapshot({ root: move.asElement() });
     if (!node) continue;
-    const dialog = await move.evaluateHandle((e) => e.closest('dialog'));
-    const entered = await dialog.evaluate((d) => d !== null && !d.contains(window.lastFocus_));
-    if (entered) said.push(describe(await page.accessibility.snapshot({ root: dialog.asElement() })));
-    await move.evaluate((e) => (window.lastFocus_ = e));
+    const entered = await move.evaluate((e) => {
+      const dialog = e.closest('dialog');
+      const before = window.lastFocus_;
+      window.lastFocus_ = e;
+      return dialog !== null && !dialog.contains(before);
+    });
+    if (entered) {
+      const dialog = await move.evaluateHandle((e) => e.closest('dialog'));
+      said.push(describe(await page.accessibility.snapshot({ root: dialog.asElement() })));
+    }
     said.push(describe(node));
   }
   const text = (node) => (node.role === 'StaticText' ? node.name : (node.children ?? []).map(text).join(''));
@@ -534,7 +540,9 @@ describe('the browser edition', () => {
 
   // The page's states in the order a keyboard user goes through them on one
   // page: the keys from the state before, and what a screen reader says on
-  // the way. A key is a key's name, or { type } for text typed.
+  // the way. A key is a key's name, or { type } for text typed (Tab into a
+  // box selects its text, so typing replaces it). A new state of the page
+  // (a menu, a dialog) takes its place here, with the keys that reach it.
   const journey = [
     { state: 'at the start', keys: [], heard: ['button "Exit"'] },
     {
