@@ -55,9 +55,15 @@ std::string Px(int32_t Value) {
     return std::to_string(Value) + "px";
 }
 
+// A length of the window, enlarged with it where the browser's minimum font
+// size makes the page's text larger (style.css).
+std::string Zoomed(int32_t Value) {
+    return "calc(" + Px(Value) + " * var(--text-zoom))";
+}
+
 std::string BoxRule(std::string_view Selector, const TControlBox& Box) {
-    return std::string(Selector) + " { left: " + Px(Box.Left) + "; top: " + Px(Box.Top) +
-           "; width: " + Px(Box.Width) + "; height: " + Px(Box.Height) + "; }\n";
+    return std::string(Selector) + " { left: " + Zoomed(Box.Left) + "; top: " + Zoomed(Box.Top) +
+           "; width: " + Zoomed(Box.Width) + "; height: " + Zoomed(Box.Height) + "; }\n";
 }
 
 // Every "@BTN_FACE@" in Text as the window colour.

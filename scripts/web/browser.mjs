@@ -2,7 +2,7 @@
 // Debian's Chromium started headless by puppeteer-core, and the page driven
 // as a user drives it.
 
-import { mkdtempSync, rmSync } from 'node:fs';
+import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import puppeteer from 'puppeteer-core';
@@ -13,8 +13,15 @@ export { serve } from './serve.mjs';
 // Debian's Chromium, headless, with a profile of its own and none of its
 // background traffic (this machine's network is closed). Scrollbars show as
 // they do on a desktop, taking room from the page, wherever a page needs them.
-export async function launch(extraArgs = []) {
+// Preferences: the profile's settings as a user makes them, e.g.
+// { webkit: { webprefs: { minimum_font_size: 24 } } } for the minimum font
+// size of the browser's settings.
+export async function launch(extraArgs = [], { preferences } = {}) {
   const profile = mkdtempSync(join(tmpdir(), 'pvorbel-chromium-'));
+  if (preferences) {
+    mkdirSync(join(profile, 'Default'));
+    writeFileSync(join(profile, 'Default', 'Preferences'), JSON.stringify(preferences));
+  }
   const browser = await puppeteer.launch({
     executablePath: process.env.CHROMIUM ?? '/usr/bin/chromium',
     headless: true,
@@ -77,11 +84,12 @@ export async function waitIdle(page, timeout = 120000) {
   await page.waitForSelector('#client[data-state="idle"]', { timeout });
 }
 
-// Presses GO (a click, or a tap on a touch screen) and waits for the press to
-// end; returns the time from the click to the final picture in ms. The page is
+// Presses GO (a click, a tap on a touch screen, or a key on the focused GO)
+// and waits for the press to end; returns the time from the click to the final
+// picture in ms. The page is
 // watched for the press's end from before the click, so that a press too
 // quick to be seen running is not waited for in vain.
-export async function pressGO(page, timeout = 120000, { tap = false } = {}) {
+export async function pressGO(page, timeout = 120000, { tap = false, key } = {}) {
   await page.evaluate(() => {
     const client = document.getElementById('client');
     window.pressEnded_ = new Promise((resolve) => {
@@ -95,7 +103,7 @@ export async function pressGO(page, timeout = 120000, { tap = false } = {}) {
     });
   });
   const started = Date.now();
-  await (tap ? page.tap('#go') : page.click('#go'));
+  await (key ? page.keyboard.press(key) : tap ? page.tap('#go') : page.click('#go'));
   await page.waitForFunction(() => window.pressEnded_.then(() => true), { timeout });
   await waitIdle(page, timeout);
   return Date.now() - started;

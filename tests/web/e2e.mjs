@@ -8,7 +8,8 @@
 
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { after, before, describe, test } from 'node:test';
@@ -91,8 +92,175 @@ async function closeDialog(page) {
   await page.waitForFunction(() => !document.getElementById('error').open, { timeout: 5000 });
 }
 
+// "N =" and "R =" are painted on the canvas: ink in their boxes, none
+// between. Scale: the canvas's pixels per designed pixel.
+async function expectLabelsPainted(page, scale = 1) {
+  const ink = await page.$eval(
+    '#picture',
+    (canvas, scale) => {
+      const copy = new OffscreenCanvas(canvas.width, canvas.height).getContext('2d');
+      copy.drawImage(canvas, 0, 0);
+      const count = (...box) => {
+        const [x, y, w, h] = box.map((v) => Math.round(v * scale));
+        return [...copy.getImageData(x, y, w, h).data].filter((v, i) => i % 4 === 0 && v < 128).length;
+      };
+      return { n: count(176, 0, 28, 19), r: count(296, 0, 28, 19), between: count(210, 0, 80, 19) };
+    },
+    scale,
+  );
+  assert.ok(ink.n > 0 && ink.r > 0 && ink.between === 0, `at ${scale}: ${JSON.stringify(ink)}`);
+}
+
+// The controls' designed boxes: left, top, width, height.
+const Controls = { exit: [0, 0, 75, 25], n: [208, 0, 57, 24], go: [80, 0, 75, 25], r: [328, 0, 81, 24] };
+
+// Each control in its designed box times the window's zoom, in CSS pixels
+// of the page, and its text inside it whole (with room for the edges).
+async function expectControlsWhole(page, zoom, what) {
+  const controls = await page.evaluate((ids) => {
+    return ids.map((id) => {
+      const control = document.getElementById(id);
+      const { left, top, width, height } = control.getBoundingClientRect();
+      const text = Object.assign(document.createElement('span'), {
+        textContent: control.tagName === 'INPUT' ? control.value : control.textContent,
+      });
+      text.style.cssText = `position: absolute; white-space: pre; font: ${getComputedStyle(control).font}`;
+      control.parentElement.append(text);
+      const fits = text.getBoundingClientRect();
+      text.remove();
+      return { id, box: [left, top, width, height], text: [fits.width, fits.height] };
+    });
+  }, Object.keys(Controls));
+  for (const { id, box, text } of controls) {
+    assert.deepEqual(box, Controls[id].map((v) => v * zoom), `${what}: #${id}`);
+    assert.ok(text[0] <= box[2] - 4 && text[1] <= box[3] - 4, `${what}: #${id}'s text of ${text} in ${box}`);
+  }
+}
+
+// A key with its modifiers held, as 'Shift+Tab'.
+async function chord(page, keys) {
+  const [key, ...held] = keys.split('+').reverse();
+  for (const modifier of held) await page.keyboard.down(modifier);
+  await page.keyboard.press(key);
+  for (const modifier of held) await page.keyboard.up(modifier);
+}
+
 async function fresh(options = {}) {
   return open(browser, server.url, { width: Width, height: Height, ...options });
+}
+
+// axe-core (pinned in scripts/web), put into the page by the test.
+const axeSource = readFileSync(
+  createRequire(new URL('../../scripts/web/package.json', import.meta.url)).resolve('axe-core/axe.min.js'),
+  'utf8',
+);
+
+// axe's checks of the WCAG 2.1 A and AA rules on the page as it stands. What
+// axe cannot decide (say, a text over the picture, whose contrast it cannot
+// measure) fails as well: every text the page sets is to be checked.
+async function expectNoViolations(page, state) {
+  const found = await page.evaluate(async (source) => {
+    if (!window.axe) (0, eval)(source);
+    const { violations, incomplete } = await window.axe.run(document, {
+      runOnly: { type: 'tag', values: ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa'] },
+      resultTypes: ['violations', 'incomplete'],
+    });
+    return [...violations, ...incomplete].flatMap((rule) =>
+      rule.nodes.map((node) => `${rule.id} at ${node.target.join(' ')}: ${node.failureSummary}`),
+    );
+  }, axeSource);
+  assert.deepEqual(found, [], `${state}:\n${found.join('\n')}`);
+}
+
+// The element with the focus shows it: its outline, drawn and then hidden,
+// changes the lightness of at least as many pixels as the element's edge has
+// (a two-pixel ring inside it has more), by a contrast of 3:1 or more, so
+// that the focus is seen without telling colours apart.
+async function expectFocusSeen(page, state) {
+  const box = await page.evaluate(() => {
+    const focused = document.activeElement;
+    if (!focused || focused === document.body) return null;
+    const { x, y, width, height } = focused.getBoundingClientRect();
+    return { id: focused.id, x, y, width, height };
+  });
+  assert.ok(box, `${state}: nothing has the focus`);
+  const clip = {
+    x: Math.max(0, Math.floor(box.x) - 4),
+    y: Math.max(0, Math.floor(box.y) - 4),
+    width: Math.ceil(box.width) + 8,
+    height: Math.ceil(box.height) + 8,
+  };
+  const seen = await page.screenshot({ clip, encoding: 'base64' });
+  const hidden = await page.addStyleTag({ content: '* { outline-style: none !important; }' });
+  const unseen = await page.screenshot({ clip, encoding: 'base64' });
+  await hidden.evaluate((style) => style.remove());
+  const changed = await page.evaluate(async (pictures) => {
+    const pixels = await Promise.all(
+      pictures.map(async (base64) => {
+        const bitmap = await createImageBitmap(await (await fetch(`data:image/png;base64,${base64}`)).blob());
+        const context = new OffscreenCanvas(bitmap.width, bitmap.height).getContext('2d');
+        context.drawImage(bitmap, 0, 0);
+        return context.getImageData(0, 0, bitmap.width, bitmap.height).data;
+      }),
+    );
+    // Relative luminance, as WCAG defines it.
+    const linear = (v) => (v <= 10.31475 ? v / 3294.6 : ((v / 255 + 0.055) / 1.055) ** 2.4);
+    const luminance = (d, i) => 0.2126 * linear(d[i]) + 0.7152 * linear(d[i + 1]) + 0.0722 * linear(d[i + 2]);
+    let count = 0;
+    for (let i = 0; i < pixels[0].length; i += 4) {
+      const [a, b] = [luminance(pixels[0], i), luminance(pixels[1], i)];
+      if ((Math.max(a, b) + 0.05) / (Math.min(a, b) + 0.05) >= 3) ++count;
+    }
+    return count;
+  }, [seen, unseen]);
+  const edge = 2 * (box.width + box.height);
+  assert.ok(changed >= edge, `${state}: the focus on #${box.id} changes ${changed} pixels, fewer than its edge's ${edge}`);
+}
+
+// What a screen reader says as the page changes, read from Chromium's
+// accessibility tree: each object the focus moves to (with its value and
+// description, and first the dialog it enters), and each new text of a live
+// region. Listen starts; each heard gives what was said since.
+async function listen(page) {
+  await page.evaluate(() => {
+    window.focusMoves_ = [document.activeElement];
+    document.addEventListener('focusin', (e) => window.focusMoves_.push(e.target), true);
+  });
+  page.liveTexts_ = new Map();
+}
+
+async function heard(page) {
+  const said = [];
+  const describe = (node) =>
+    `${node.role} "${node.name}"${node.value ? ` ${node.value}` : ''}${node.description ? `: ${node.description}` : ''}`;
+  const moves = await page.evaluateHandle(() => window.focusMoves_.splice(0));
+  for (const move of await moves.getProperties().then((p) => [...p.values()])) {
+    // An object that has left the tree since (the page behind a modal
+    // dialog) was cut short by what followed.
+    const node = await page.accessibility.snapshot({ root: move.asElement() });
+    if (!node) continue;
+    const entered = await move.evaluate((e) => {
+      const dialog = e.closest('dialog');
+      const before = window.lastFocus_;
+      window.lastFocus_ = e;
+      return dialog !== null && !dialog.contains(before);
+    });
+    if (entered) {
+      const dialog = await move.evaluateHandle((e) => e.closest('dialog'));
+      said.push(describe(await page.accessibility.snapshot({ root: dialog.asElement() })));
+    }
+    said.push(describe(node));
+  }
+  const text = (node) => (node.role === 'StaticText' ? node.name : (node.children ?? []).map(text).join(''));
+  for (const region of await page.$$('[aria-live]')) {
+    const node = await page.accessibility.snapshot({ root: region, interestingOnly: false });
+    if (!node) continue; // behind a modal dialog
+    const now = text(node);
+    const id = await region.evaluate((e) => e.id);
+    if (now !== '' && now !== page.liveTexts_.get(id)) said.push(`${node.live}: ${now}`);
+    page.liveTexts_.set(id, now);
+  }
+  return said;
 }
 
 describe('the browser edition', () => {
@@ -117,15 +285,7 @@ describe('the browser edition', () => {
       await page.keyboard.press('Tab');
     }
     assert.deepEqual(order, ['exit', 'n', 'go', 'r']);
-    // "N =" and "R =" are painted on the canvas: ink in their boxes, none between.
-    const ink = await page.$eval('#picture', (canvas) => {
-      const copy = new OffscreenCanvas(canvas.width, canvas.height).getContext('2d');
-      copy.drawImage(canvas, 0, 0);
-      const count = (x, y, w, h) =>
-        [...copy.getImageData(x, y, w, h).data].filter((v, i) => i % 4 === 0 && v < 128).length;
-      return { n: count(176, 0, 28, 19), r: count(296, 0, 28, 19), between: count(210, 0, 80, 19) };
-    });
-    assert.ok(ink.n > 0 && ink.r > 0 && ink.between === 0, JSON.stringify(ink));
+    await expectLabelsPainted(page);
     assert.deepEqual(page.errors, []);
     await page.close();
   });
@@ -186,6 +346,10 @@ describe('the browser edition', () => {
       const page = await fresh({ width, height, ratio });
       const device = (v) => Math.floor(v * ratio);
       assert.deepEqual(await canvasSize(page), { width: device(529), height: device(201) }, `designed at ${ratio}`);
+      // The browser's zoom of 150% or 200% gives these ratios too: the
+      // controls hold their texts, the painted labels stand beside them.
+      await expectControlsWhole(page, 1, `at ${ratio}`);
+      await expectLabelsPainted(page, ratio);
       await pressGO(page);
       assert.deepEqual(await canvasSize(page), { width: device(width), height: device(height) }, `after GO at ${ratio}`);
       assert.ok(await checkPress(page, '5', '0.0', 1, { width, height, ratio }), `the press at ${ratio}`);
@@ -372,6 +536,81 @@ describe('the browser edition', () => {
     await waitIdle(page);
     assert.ok(await checkPress(page, '5', '0.0', 2));
     await page.close();
+  });
+
+  // The page's states in the order a keyboard user goes through them on one
+  // page: the keys from the state before, and what a screen reader says on
+  // the way. A key is a key's name, or { type } for text typed (Tab into a
+  // box selects its text, so typing replaces it). A new state of the page
+  // (a menu, a dialog) takes its place here, with the keys that reach it.
+  const journey = [
+    { state: 'at the start', keys: [], heard: ['button "Exit"'] },
+    {
+      state: 'after a press',
+      keys: ['Tab', 'Tab', 'Enter'],
+      heard: [
+        'textbox "N =" 5',
+        'button "GO"',
+        'button "GO"', // back from the press, which disabled it
+        'polite: R = -0.039834; a = -0.0503804671 b = -0.147217649',
+      ],
+    },
+    {
+      state: 'with the error dialog open',
+      keys: ['Tab', { type: '1.5' }, 'Shift+Tab', 'Enter'],
+      heard: [
+        'textbox "R =" 0.0',
+        'button "GO"',
+        'alertdialog "Pvorbel": The value of R is not valid.',
+        'button "OK"',
+      ],
+    },
+    { state: 'after Escape closed the error dialog', keys: ['Escape'], heard: ['button "GO"'] },
+    {
+      state: 'after Exit',
+      keys: ['Shift+Tab', 'Shift+Tab', 'Space'],
+      heard: ['textbox "N =" 5', 'button "Exit"', 'button "Start again": The program has ended.'],
+    },
+    { state: 'after Start again', keys: ['Enter'], heard: ['button "Exit"'] },
+  ];
+
+  test('by keyboard alone, every state passes axe, shows the focus and tells a screen reader', async () => {
+    const page = await fresh();
+    await listen(page);
+    for (const { state, keys, heard: expected } of journey) {
+      // Read after each key, as a screen reader speaks at once.
+      const said = await heard(page);
+      for (const key of keys) {
+        if (key.type) await page.keyboard.type(key.type);
+        else if (['Enter', 'Space'].includes(key) && (await page.evaluate(() => document.activeElement.id)) === 'go')
+          await pressGO(page, 120000, { key });
+        else await chord(page, key);
+        await page.waitForSelector('#client:not([data-state="starting"])');
+        said.push(...(await heard(page)));
+        await expectFocusSeen(page, `${state}, after ${key.type ?? key}`);
+      }
+      assert.deepEqual(said, expected, state);
+      await expectNoViolations(page, state);
+    }
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  });
+
+  test('a large minimum font size enlarges the whole window: the controls hold their texts, apart', async () => {
+    // A minimum font size of 24 pixels, 1.5 times the page's: the window and
+    // its pictures 1.5 times larger, as at a zoom of 150%.
+    const large = await launch([], { preferences: { webkit: { webprefs: { minimum_font_size: 24 } } } });
+    try {
+      const page = await open(large, server.url, { width: Width, height: Height });
+      await expectControlsWhole(page, 1.5, 'with a 24-pixel minimum font size');
+      await expectLabelsPainted(page, 1.5);
+      await pressGO(page);
+      const client = { width: Math.floor(Width / 1.5), height: Math.floor(Height / 1.5), ratio: 1.5 };
+      assert.ok(await checkPress(page, '5', '0.0', 1, client), 'the press with a 24-pixel minimum font size');
+      assert.deepEqual(page.errors, []);
+    } finally {
+      await large.close();
+    }
   });
 
   test('a decimal-comma locale writes and reads R with a comma', async () => {

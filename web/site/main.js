@@ -63,10 +63,32 @@
     client.style.setProperty('--client-height', `${height}px`);
   }
 
-  // The viewport in whole CSS pixels, as a maximized window's client area.
+  // The window's zoom: how much larger the browser's minimum font size makes
+  // the page's text, 1 at the usual settings (style.css). Read at each start
+  // and each press, as the device-pixel ratio is.
+  let zoom = 1;
+  function setZoom() {
+    const root = getComputedStyle(document.documentElement);
+    zoom = Math.max(1, parseFloat(root.fontSize) / parseFloat(root.getPropertyValue('--text-size')));
+    document.documentElement.style.setProperty('--text-zoom', String(zoom));
+  }
+
+  // The device pixels per CSS pixel of the window: the screen's, times the
+  // window's zoom.
+  function windowRatio() {
+    setZoom();
+    return devicePixelRatio * zoom;
+  }
+
+  // The viewport in whole CSS pixels of the window, as a maximized window's
+  // client area.
   function viewportSize() {
+    setZoom();
     const { width, height } = viewport.getBoundingClientRect();
-    return { width: Math.max(1, Math.floor(width)), height: Math.max(1, Math.floor(height)) };
+    return {
+      width: Math.max(1, Math.floor(width / zoom)),
+      height: Math.max(1, Math.floor(height / zoom)),
+    };
   }
 
   // The screen shows the program's pictures on the canvas; it stays with the
@@ -119,6 +141,10 @@
   });
 
   let generation = 0; // which start of the program is running
+  // GO, when it had the focus as it was pressed. Disabled for the press, it
+  // loses the focus, and gets it back when the press ends, so that the
+  // keyboard is where it was, as on the desktop.
+  let focusAfterPress = null;
 
   // What the program says, through the screen.
   screen.onmessage = (event) => {
@@ -130,7 +156,7 @@
         // The canvas's bitmap is in device pixels: one to a device pixel of
         // the screen at the ratio it was drawn at, scaled after a change of
         // zoom or screen until the next press.
-        canvas.style.zoom = 1 / message.ratio;
+        canvas.style.zoom = zoom / message.ratio;
         setClientSize(message.clientWidth, message.clientHeight);
         break;
       case Messages.Ready:
@@ -147,6 +173,10 @@
         running = false;
         if (message.texts.length > 0) results.textContent = message.texts.join('; ');
         setControls();
+        // Unless the user has moved it since; before the error box opens, so
+        // that closing the box returns the focus there.
+        if (focusAfterPress && document.activeElement === document.body) focusAfterPress.focus();
+        focusAfterPress = null;
         if (message.error !== null) showError(message.shown, message.error);
         break;
       default:
@@ -169,7 +199,7 @@
     const channel = new MessageChannel();
     screen.postMessage({ type: Messages.Connect, port: channel.port1, generation }, [channel.port1]);
     worker = new Worker('worker.js');
-    worker.postMessage({ type: Messages.Start, screen: channel.port2, ratio: devicePixelRatio }, [
+    worker.postMessage({ type: Messages.Start, screen: channel.port2, ratio: windowRatio() }, [
       channel.port2,
     ]);
     worker.onerror = (event) => {
@@ -187,12 +217,14 @@
     worker = null;
     started = false;
     running = false;
+    focusAfterPress = null;
     setControls();
     ended.hidden = false;
   }
 
   goButton.addEventListener('click', () => {
     if (!started || running) return;
+    focusAfterPress = document.activeElement === goButton ? goButton : null;
     running = true;
     setControls();
     // GO maximizes: the client area becomes the viewport at once, in the
@@ -206,7 +238,7 @@
       separator: separator.codePointAt(0),
       width,
       height,
-      ratio: devicePixelRatio,
+      ratio: windowRatio(),
     });
   });
 

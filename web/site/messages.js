@@ -18,7 +18,8 @@ const Messages = Object.freeze({
   Connect: 'connect',
 
   // page -> program, first. { screen, ratio }: the other end of that port,
-  // and the screen's device pixels per CSS pixel.
+  // and the window's device pixels per CSS pixel (the screen's, times the
+  // window's zoom for a large minimum font size).
   Start: 'start',
   // page -> program. One GO press: { n, r } the boxes' texts as typed,
   // `separator` the locale's decimal separator as a code point, `width` and
