@@ -8,6 +8,14 @@
 //       on from one press to the next). Exit 0 when it matches, 1 when not.
 //   e2e_check same IMAGE1 IMAGE2 LEFT TOP WIDTH HEIGHT
 //       Exit 0 when both images agree in the rectangle, 1 when they differ.
+//   e2e_check line IMAGE LEFT TOP WIDTH HEIGHT
+//       Exit 0 when the least-squares line's red shows in the rectangle (a
+//       press has drawn its line), 1 when not.
+//   e2e_check within PARTIAL FULL LEFT TOP WIDTH HEIGHT
+//       Exit 0 when PARTIAL can be a picture of the press that ends in FULL,
+//       taken while it drew its markers: in the rectangle, every black pixel
+//       of PARTIAL is black in FULL or under its line, and no line shows yet;
+//       1 when not.
 //
 // Exit code 2 means the check could not be made (bad arguments, unreadable
 // image, a rectangle outside the image).
@@ -394,6 +402,46 @@ int Same(char** Argv) {
     return Differ ? 1 : 0;
 }
 
+int Line(char** Argv) {
+    const std::optional<QImage> Image = Load(Argv[2]);
+    if (!Image)
+        return 2;
+    const int Left = StrToInt(Argv[3]), Top = StrToInt(Argv[4]);
+    const int Width = StrToInt(Argv[5]), Height = StrToInt(Argv[6]);
+    if (!Fits(*Image, Left, Top, Width, Height)) {
+        std::fprintf(stderr, "rectangle outside the image\n");
+        return 2;
+    }
+    for (int Y = Top; Y < Top + Height; ++Y)
+        for (int X = Left; X < Left + Width; ++X)
+            if ((Image->pixel(X, Y) & 0xFFFFFFu) == Red)
+                return 0;
+    return 1;
+}
+
+int Within(char** Argv) {
+    const std::optional<QImage> Partial = Load(Argv[2]), Full = Load(Argv[3]);
+    if (!Partial || !Full)
+        return 2;
+    const int Left = StrToInt(Argv[4]), Top = StrToInt(Argv[5]);
+    const int Width = StrToInt(Argv[6]), Height = StrToInt(Argv[7]);
+    if (!Fits(*Partial, Left, Top, Width, Height) || !Fits(*Full, Left, Top, Width, Height)) {
+        std::fprintf(stderr, "rectangle outside the images\n");
+        return 2;
+    }
+    long Foreign = 0, Line = 0;
+    for (int Y = Top; Y < Top + Height; ++Y)
+        for (int X = Left; X < Left + Width; ++X) {
+            const QRgb P = Partial->pixel(X, Y) & 0xFFFFFFu;
+            Line += P == Red;
+            // The line goes over the markers at the end.
+            const QRgb F = Full->pixel(X, Y) & 0xFFFFFFu;
+            Foreign += P == Black && F != Black && F != Red;
+        }
+    std::printf("%ld black pixels not in the full picture, %ld of the line\n", Foreign, Line);
+    return Foreign == 0 && Line == 0 ? 0 : 1;
+}
+
 } // namespace
 
 int main(int Argc, char** Argv) {
@@ -403,13 +451,19 @@ int main(int Argc, char** Argv) {
             return Press(Argv);
         if (Mode == "same" && Argc == 8)
             return Same(Argv);
+        if (Mode == "line" && Argc == 7)
+            return Line(Argv);
+        if (Mode == "within" && Argc == 8)
+            return Within(Argv);
     } catch (const Exception& E) {
         std::fprintf(stderr, "%s\n", E.Message().c_str());
         return 2;
     }
     std::fprintf(stderr,
                  "usage: %s press IMAGE LEFT TOP WIDTH HEIGHT N R PRESS\n"
-                 "       %s same IMAGE1 IMAGE2 LEFT TOP WIDTH HEIGHT\n",
-                 Argv[0], Argv[0]);
+                 "       %s same IMAGE1 IMAGE2 LEFT TOP WIDTH HEIGHT\n"
+                 "       %s line IMAGE LEFT TOP WIDTH HEIGHT\n"
+                 "       %s within PARTIAL FULL LEFT TOP WIDTH HEIGHT\n",
+                 Argv[0], Argv[0], Argv[0], Argv[0]);
     return 2;
 }
