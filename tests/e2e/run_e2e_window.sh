@@ -153,7 +153,9 @@ for moment in early:10 midway:45 late:75; do
         click_go
         delay=$((clicked + at - $(now_ms)))
         ((delay > 0)) && sleep "$(awk -v ms="$delay" 'BEGIN { print ms / 1000 }')"
-        xdotool click --repeat 3 --delay 30 1 key --clearmodifiers space Return
+        # On GO where the maximize has put it.
+        xdotool mousemove --window "$wid" "${go_button[@]}" \
+            click --repeat 3 --delay 30 1 key --clearmodifiers space Return
         sent=$(($(now_ms) - clicked))
         sleep 0.1
         xs_shot "$work/$name-$press-during.png" || fail "screenshot failed"
