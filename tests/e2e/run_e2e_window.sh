@@ -24,9 +24,9 @@ keep=${3:-}
 # shellcheck source=e2e_lib.sh
 source "$(dirname "$0")/e2e_lib.sh"
 
-# A press long enough to send input into: some 3 s here, longer under the
-# sanitizers.
-LONG_N=10000000
+# A press long enough to send input into: some 3 s here. The sanitizer build's
+# tests ask for fewer points, which it draws about as slowly.
+LONG_N=${PVORBEL_E2E_LONG_N:-10000000}
 
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
 
@@ -37,9 +37,10 @@ line_drawn() {
 }
 
 # wait_line START: waits until the press's line shows; prints the
-# milliseconds from START until a screenshot had shown it.
+# milliseconds from START until a screenshot had shown it. The screenshots are
+# BMP, which take little of the processor the press runs on.
 wait_line() {
-    local start=$1 shot="$work/line-poll.png" deadline=$((SECONDS + 120))
+    local start=$1 shot="$work/line-poll.bmp" deadline=$((SECONDS + 120))
     while ((SECONDS < deadline)); do
         xs_shot "$shot" || fail "screenshot failed"
         xs_geometry "$wid" || fail "the window is gone"
@@ -47,7 +48,7 @@ wait_line() {
             echo $(($(now_ms) - start))
             return 0
         fi
-        sleep 0.2
+        sleep 0.25
     done
     fail "no line within 120 s"
 }
