@@ -124,19 +124,16 @@ private:
     // enough; the window reports its geometry, and a timer polls for it.
     void CheckMaximized();
 
-    // The handover between a press's thread and the window's: the drawing is
-    // the window thread's except between LendDrawing and TakeBackDrawing,
-    // when it is the press thread's alone. The picture the screen shows,
-    // FPicture (with its view FView), is the window thread's, except that
-    // PresentDrawing on the press's thread copies the drawing into it: that
-    // copy holds FPictureLock, and so does the window's thread whenever it
-    // reads or grows the picture. Nothing else of the window is touched by a
-    // press's thread; it asks for repaints through queued calls only.
+    // Lent to a press between LendDrawing and TakeBackDrawing (see TForm1's
+    // FPress for what passes between the threads).
     TDrawing FDrawing;
     bool FDrawingLent = false;
     bool FFontChanged = false; // while the drawing was lent
+    // The picture the screen shows, and its memory as a QImage (made again
+    // when it grows). FPictureLock is held for every read, copy into or
+    // growth of them, on whichever thread.
     TPixelImage FPicture;
-    QImage FView; // FPicture's memory as a QImage, made again when it grows
+    QImage FView;
     mutable std::mutex FPictureLock;
     std::atomic<bool> FRepaintQueued{false};
 

@@ -63,6 +63,6 @@ void TPressThread::Run() {
     TThreadHost Host(FCanvas, FWidth, FHeight, FShow, FStop);
     // The one place a press is run for the window: whatever it needs to run
     // differently (more threads of its own, say) is passed here.
-    const TPressResult Result = RunGOPress(Host, FInput, FGenerator);
-    FEnded(Result);
+    FResult = RunGOPress(Host, FInput, FGenerator);
+    FEnded();
 }

@@ -19,8 +19,9 @@ public:
     // as the press begins, every ProgressInterval while the markers are drawn
     // and before the line is fitted.
     using TShow = std::function<void()>;
-    // Called on the press's thread, last, with how the press ended.
-    using TEnded = std::function<void(const TPressResult&)>;
+    // Called on the press's thread, last: the press has ended, and Result
+    // can be read once the thread is joined.
+    using TEnded = std::function<void()>;
 
     // Starts the press on a new thread, with a client area of Width x Height
     // (the window is maximized already). Canvas and Generator are the press's
@@ -37,6 +38,8 @@ public:
     void Stop();
     // Returns once the thread has ended.
     void Join();
+    // How the press ended; read it only after Join or Stop.
+    const TPressResult& Result() const { return FResult; }
 
 private:
     void Run();
@@ -47,6 +50,7 @@ private:
     TNormalRN& FGenerator;
     TShow FShow;
     TEnded FEnded;
+    TPressResult FResult;
     std::atomic<bool> FStop{false};
     std::thread FThread; // last: it starts once everything above is in place
 };

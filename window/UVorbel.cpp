@@ -125,17 +125,17 @@ void TForm1::RunPress(const TPressInput& Input) {
     TDrawing& Drawing = LendDrawing(Width, Height);
     FPress = std::make_unique<TPressThread>(
         Drawing.Canvas, Width, Height, Input, *NormalRN, [this] { PresentDrawing(); },
-        [this, Serial](const TPressResult& Result) {
+        [this, Serial] {
             QMetaObject::invokeMethod(
-                this, [this, Serial, Result] { PressThreadEnded(Serial, Result); },
-                Qt::QueuedConnection);
+                this, [this, Serial] { PressThreadEnded(Serial); }, Qt::QueuedConnection);
         });
 }
 
-void TForm1::PressThreadEnded(uint64_t Serial, const TPressResult& Result) {
+void TForm1::PressThreadEnded(uint64_t Serial) {
     if (FState != TPressState::Running || Serial != FSerial)
         return;
     FPress->Join();
+    const TPressResult Result = FPress->Result();
     FPress.reset();
     TakeBackDrawing();
     ShowDrawing();

@@ -61,7 +61,7 @@ private:
         Running,    // on its thread
     };
     void RunPress(const TPressInput& Input);
-    void PressThreadEnded(uint64_t Serial, const TPressResult& Result);
+    void PressThreadEnded(uint64_t Serial);
     // Ends the busy state GO started: GO enabled again, the normal cursor.
     void EndBusy();
     // Stops a press at its next progress report, and waits for its thread.
@@ -72,6 +72,20 @@ private:
     // gone before its end arrives.
     uint64_t FSerial = 0;
     bool FGOHadFocus = false;
+    // The press running, if any. What passes between the window's thread and
+    // the press's, and how:
+    // - the generator and the window's drawing are lent to the press as it
+    //   starts, and are its thread's alone until that thread has been
+    //   joined: the window's thread leaves them alone meanwhile;
+    // - the press hands what it has drawn over to the screen through
+    //   PresentDrawing, which copies it into the picture the screen shows
+    //   under that picture's mutex, and asks for the repaint by a queued
+    //   call;
+    // - the window asks the press to stop through an atomic flag, which the
+    //   press reads at each progress report;
+    // - the press's end reaches the window's thread as a queued call, which
+    //   joins the thread before it reads the press's result.
+    // Nothing else is shared: the press works on a copy of its input.
     std::unique_ptr<TPressThread> FPress;
 };
 
