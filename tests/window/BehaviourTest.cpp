@@ -57,9 +57,14 @@ void PostClick(QWidget* Widget) {
                                                 Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
 }
 
+// A key as the window system sends it, with the text it types.
 void PostKey(QWidget* Widget, Qt::Key Key) {
-    QCoreApplication::postEvent(Widget, new QKeyEvent(QEvent::KeyPress, Key, Qt::NoModifier));
-    QCoreApplication::postEvent(Widget, new QKeyEvent(QEvent::KeyRelease, Key, Qt::NoModifier));
+    const QString Text = Key == Qt::Key_Space    ? QStringLiteral(" ")
+                         : Key == Qt::Key_Return ? QStringLiteral("\r")
+                                                 : QString();
+    QCoreApplication::postEvent(Widget, new QKeyEvent(QEvent::KeyPress, Key, Qt::NoModifier, Text));
+    QCoreApplication::postEvent(Widget,
+                                new QKeyEvent(QEvent::KeyRelease, Key, Qt::NoModifier, Text));
 }
 
 // --- Enter on a focused control -----------------------------------------------
