@@ -222,7 +222,12 @@ BENCHMARK(BM_Markers)->Unit(benchmark::kMicrosecond);
 BENCHMARK_TEMPLATE(BM_OneMarker, false)->Name("BM_MarkerEllipse");
 BENCHMARK_TEMPLATE(BM_OneMarker, true)->Name("BM_MarkerRule");
 BENCHMARK(BM_RepaintMaximized)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Form1Press)->Arg(1000000)->Arg(10000000)->ArgName("N")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Form1Press)
+    ->Arg(1000000)
+    ->Arg(10000000)
+    ->ArgName("N")
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 // An offscreen screen of 1280 x 900 without window frames, so that the main
 // window's maximized client area is the size the other benchmarks draw into.
