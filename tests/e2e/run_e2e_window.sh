@@ -7,7 +7,8 @@
 # - in a locale with a decimal comma the first press reads the initial R;
 # - clicks, Space and Return on GO early, midway and late in a long press, the
 #   first of a session and a later one, do nothing: each picture is that of
-#   the one press, while input sent after a press's end starts another;
+#   the one press (input that may have met the press's end, which rightly
+#   starts another, is not counted);
 # - every way of closing during a long press (Exit, Alt+F4, a close request
 #   to the window manager, the window destroyed by another client) ends the
 #   program within a second, with exit status 0;
