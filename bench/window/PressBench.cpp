@@ -192,13 +192,13 @@ public:
 void BM_Form1Press(benchmark::State& State) {
     const auto N = static_cast<int32_t>(State.range(0));
     TForm1 Form;
-    Form.NEdit->setText(QString::number(N));
-    Form.REdit->setText(QStringLiteral("0.5"));
     Form.show();
     QEventLoop Loop;
     QObject::connect(&Form, &TForm1::PressEnded, &Loop, &QEventLoop::quit);
-    Form.GOButton->click(); // maximizes the window
+    Form.GOButton->click(); // the default press maximizes the window
     Loop.exec();
+    Form.NEdit->setText(QString::number(N));
+    Form.REdit->setText(QStringLiteral("0.5"));
     TPaintCounter Counter;
     Form.installEventFilter(&Counter);
     for (auto _ : State) {
