@@ -142,20 +142,28 @@ void CopyOverlap(const TPixelImage& From, QImage& To) {
 
 } // namespace
 
-void TForm::PresentDrawing() {
-    if (!FDrawing.Canvas.TakeDrawn())
-        return;
-    {
+void TForm::PresentDrawing(TRepaint Repaint) {
+    const bool Drawn = FDrawing.Canvas.TakeDrawn();
+    if (Drawn) {
         const std::lock_guard Lock(FPictureLock);
         CopyOverlap(FDrawing.Image, FView);
+    } else if (Repaint == TRepaint::Picture) {
+        return;
     }
-    // One repaint waiting is enough: it shows whatever was handed over last.
-    if (!FRepaintQueued.exchange(true))
+    // One queued repaint is enough, the widest asked for: it shows whatever
+    // was handed over last.
+    const int Wanted = static_cast<int>(Repaint) + 1;
+    int Queued = FRepaintQueued.load();
+    while (Queued < Wanted && !FRepaintQueued.compare_exchange_weak(Queued, Wanted)) {
+    }
+    if (Queued == 0)
         QMetaObject::invokeMethod(
             this,
             [this] {
-                FRepaintQueued = false;
-                RepaintPicture();
+                if (FRepaintQueued.exchange(0) - 1 == static_cast<int>(TRepaint::Window))
+                    RepaintNow();
+                else
+                    RepaintPicture();
             },
             Qt::QueuedConnection);
 }

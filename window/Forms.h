@@ -80,12 +80,17 @@ public:
     // The press that had the drawing has ended and its thread is gone: the
     // drawing is the window's again.
     void TakeBackDrawing();
-    // Hands what was drawn since the last time over to the screen, from the
-    // thread that has the drawing, and has it repainted soon on the window's
-    // thread. A drawing unchanged since is left alone.
-    void PresentDrawing();
-    // On the window's thread, with the drawing at home: PresentDrawing, with
-    // the repaint done before returning.
+    // What a repaint covers: the picture around the child widgets, or the
+    // whole window with them (which paint over the picture where they are,
+    // their rounded corners letting it show through).
+    enum class TRepaint { Picture, Window };
+    // From the thread that has the drawing: hands what was drawn since the
+    // last time over to the screen, and has the window's thread repaint it
+    // soon. An unchanged drawing is not copied, nor repainted unless Window
+    // is asked for.
+    void PresentDrawing(TRepaint Repaint);
+    // On the window's thread, with the drawing at home: the same for the
+    // picture, repainted before returning.
     void ShowDrawing();
 
     // Shows an error's message in a modal box owned by this window, and
@@ -135,7 +140,9 @@ private:
     TPixelImage FPicture;
     QImage FView;
     mutable std::mutex FPictureLock;
-    std::atomic<bool> FRepaintQueued{false};
+    // The repaint a queued call is to do (a TRepaint, one more than its
+    // value); 0 when none is queued.
+    std::atomic<int> FRepaintQueued{0};
 
     char32_t FDecimalSeparator = U'.';
     TErrorDisplay FErrorDisplay;

@@ -16,13 +16,10 @@ public:
         : FCanvas(Canvas), FWidth(Width), FHeight(Height), FShow(Show), FStop(Stop) {}
 
     void Maximize() override {}
-    void RepaintNow() override {
-        FShow();
-        FLastShown = Clock::now();
-    }
+    void RepaintNow() override { Show(true); }
     bool MarkersDrawn() override {
         if (Clock::now() - FLastShown >= ProgressInterval)
-            RepaintNow();
+            Show(false);
         return !FStop.load(std::memory_order_relaxed);
     }
     int32_t ClientWidth() const override { return FWidth; }
@@ -30,6 +27,11 @@ public:
     TCanvas& Canvas() override { return FCanvas; }
 
 private:
+    void Show(bool Whole) {
+        FShow(Whole);
+        FLastShown = Clock::now();
+    }
+
     TCanvas& FCanvas;
     int32_t FWidth, FHeight;
     const TPressThread::TShow& FShow;

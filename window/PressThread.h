@@ -16,9 +16,10 @@
 class TPressThread {
 public:
     // Asks for the press's drawing to be shown: called on the press's thread
-    // as the press begins, every ProgressInterval while the markers are drawn
-    // and before the line is fitted.
-    using TShow = std::function<void()>;
+    // as the press begins and before the line is fitted (Whole: the whole
+    // window is to be repainted, its controls too), and every
+    // ProgressInterval while the markers are drawn (the picture only).
+    using TShow = std::function<void(bool Whole)>;
     // Called on the press's thread, last: the press has ended, and Result
     // can be read once the thread is joined.
     using TEnded = std::function<void()>;

@@ -124,7 +124,8 @@ void TForm1::RunPress(const TPressInput& Input) {
     const int32_t Height = ClientHeight();
     TDrawing& Drawing = LendDrawing(Width, Height);
     FPress = std::make_unique<TPressThread>(
-        Drawing.Canvas, Width, Height, Input, *NormalRN, [this] { PresentDrawing(); },
+        Drawing.Canvas, Width, Height, Input, *NormalRN,
+        [this](bool Whole) { PresentDrawing(Whole ? TRepaint::Window : TRepaint::Picture); },
         [this, Serial] {
             QMetaObject::invokeMethod(
                 this, [this, Serial] { PressThreadEnded(Serial); }, Qt::QueuedConnection);

@@ -388,12 +388,12 @@ TEST(LongPress, ProgressRepaintsLeaveABoxHoldingAPastedDocumentAlone) {
     const double Ms = MillisecondsOf([&] { F.Click(); });
     std::printf("[ time     ] N = 1000000 with a million-character R: %.1f ms\n", Ms);
     ASSERT_TRUE(F.Shown.empty()) << F.Shown.front();
-    // The window is painted as the press begins, at each progress report,
-    // before the line is fitted and at the end; the box is not part of the
-    // picture and is never painted for it.
+    // The window is painted whole as the press begins and before the line is
+    // fitted, around its controls at each progress report and at the end;
+    // the box only with the whole window.
     if (Form.Paints <= 3)
         GTEST_SKIP() << "the press was too quick to show progress";
-    EXPECT_EQ(Box.Paints, 0) << "window painted " << Form.Paints << " times";
+    EXPECT_EQ(Box.Paints, 2) << "window painted " << Form.Paints << " times";
 }
 
 // --- Many presses in one process ---------------------------------------------
