@@ -124,7 +124,7 @@ stop_app
 
 step "clicks, Space and Return on GO during a press do nothing"
 # The pictures of a first and a second press left alone, and roughly how long
-# each takes.
+# each takes until its line shows.
 start_app
 xs_replace_text "$wid" "${n_edit[@]}" "$LONG_N"
 previous=""
@@ -144,7 +144,7 @@ stop_app
 # drawing its markers; input that meets the press's end starts another press
 # rightly.
 counted=0
-for moment in early:10 midway:45 late:75; do
+for moment in early:10 midway:40 late:65; do
     name=${moment%%:*}
     start_app
     xs_replace_text "$wid" "${n_edit[@]}" "$LONG_N"
@@ -161,6 +161,10 @@ for moment in early:10 midway:45 late:75; do
         sent=$(($(now_ms) - clicked))
         sleep 0.1
         xs_shot "$work/$name-$press-during.png" || fail "screenshot failed"
+        # The quickest press so far sets the later moments: a busy machine
+        # draws at another speed than it did a minute ago.
+        shown=$(wait_line "$clicked") || fail "$name in press $press: no line"
+        ((shown < took[press])) && took[press]=$shown
         wait_drawn "$work/$name-$press.png" ${previous:+"$previous"}
         previous="$work/$name-$press.png"
         if ! drawing_of "$work/$name-$press-during.png" "$work/alone-$press.png" >/dev/null; then
