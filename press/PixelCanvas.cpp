@@ -42,6 +42,7 @@ void TPixelCanvas::Fill(int64_t X0, int64_t Y0, int64_t X1, int64_t Y1, uint32_t
 }
 
 void TPixelCanvas::Rectangle(int32_t Left, int32_t Top, int32_t Right, int32_t Bottom) {
+    FDrawn = true;
     if (int64_t{Right} <= Left || int64_t{Bottom} <= Top)
         return;
     const TRatio R = FImage.Ratio();
@@ -75,6 +76,7 @@ const TStamp& TPixelCanvas::StampFor(int64_t Width, int64_t Height, int64_t PenW
 }
 
 void TPixelCanvas::Ellipse(int32_t Left, int32_t Top, int32_t Right, int32_t Bottom) {
+    FDrawn = true;
     if (int64_t{Right} <= Left || int64_t{Bottom} <= Top)
         return;
     const TDeviceBox Box = DeviceBox(Left, Top, Right, Bottom);
@@ -91,6 +93,7 @@ void TPixelCanvas::Ellipse(int32_t Left, int32_t Top, int32_t Right, int32_t Bot
 }
 
 void TPixelCanvas::RuleEllipse(int32_t Left, int32_t Top, int32_t Right, int32_t Bottom) {
+    FDrawn = true;
     if (int64_t{Right} <= Left || int64_t{Bottom} <= Top)
         return;
     const TDeviceBox Box = DeviceBox(Left, Top, Right, Bottom);
@@ -115,6 +118,7 @@ void TPixelCanvas::RuleEllipse(int32_t Left, int32_t Top, int32_t Right, int32_t
 }
 
 void TPixelCanvas::Markers(std::span<const TPoint> Centres) {
+    FDrawn = true;
     const TRatio R = FImage.Ratio();
     if (!R.IsWhole() || Brush.Style != TBrushStyle::bsClear) {
         TCanvas::Markers(Centres);
@@ -153,6 +157,7 @@ void TPixelCanvas::MoveTo(int32_t X, int32_t Y) {
 }
 
 void TPixelCanvas::LineTo(int32_t X, int32_t Y) {
+    FDrawn = true;
     const int64_t X0 = FPenX;
     const int64_t Y0 = FPenY;
     FPenX = X;
@@ -206,5 +211,6 @@ void TPixelCanvas::LineTo(int32_t X, int32_t Y) {
 }
 
 void TPixelCanvas::TextOut(int32_t X, int32_t Y, std::string_view Text) {
+    FDrawn = true;
     FText.TextOut(FImage, X, Y, Text, Font, Brush);
 }

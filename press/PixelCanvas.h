@@ -11,6 +11,7 @@
 #include <list>
 #include <span>
 #include <string_view>
+#include <utility>
 
 // Draws text for a canvas: the front end's fonts, into the canvas's picture.
 class TTextPainter {
@@ -47,6 +48,12 @@ public:
     // the reference the stamps are held to.
     void RuleEllipse(int32_t Left, int32_t Top, int32_t Right, int32_t Bottom);
 
+    // Whether anything has been drawn since the last call (or since the
+    // canvas was made): a front end that copies the picture to show it can
+    // leave a picture unchanged alone. Conservative: an operation that turns
+    // out to change no pixel counts as drawing.
+    bool TakeDrawn() { return std::exchange(FDrawn, false); }
+
     static constexpr int64_t StampSide = 64;
 
 private:
@@ -63,6 +70,7 @@ private:
     TTextPainter& FText;
     int32_t FPenX = 0;
     int32_t FPenY = 0;
+    bool FDrawn = false;
     // The stamps of the last few box sizes (a list: references stay valid).
     std::list<TStamp> FStamps;
 };

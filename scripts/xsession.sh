@@ -127,6 +127,13 @@ xs_click() {
     xdotool mousemove --sync --window "$1" "$2" "$3" click 1
 }
 
+# xs_request_close WINDOW: asks the window manager to close the window, as a
+# taskbar or a window list does (an EWMH close request); the window manager
+# passes it on to the program.
+xs_request_close() {
+    wmctrl -i -c "$1"
+}
+
 # xs_replace_text WINDOW X Y TEXT: clicks into the edit box at (X, Y), selects
 # all of its text and types TEXT over it.
 xs_replace_text() {

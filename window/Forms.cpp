@@ -1,18 +1,16 @@
 #include "window/Forms.h"
 
-#include "press/GoPress.h"
 #include "rtl/Text.h"
 #include "window/ErrorBox.h"
 #include "window/PixelCopy.h"
 
 #include <QAbstractNativeEventFilter>
-#include <QApplication>
 #include <QBackingStore>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QEvent>
-#include <QEventLoop>
 #include <QLocale>
+#include <QMoveEvent>
 #include <QPaintEngine>
 #include <QPaintEvent>
 #include <QPainter>
@@ -30,6 +28,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <mutex>
 #include <optional>
 
 char32_t DecimalSeparatorOf(const QString& DecimalPoint) {
@@ -72,12 +71,18 @@ private:
 };
 
 TForm::TForm(QWidget* Parent)
-    : QWidget(Parent), FPicture(TPixelOrder::Xrgb, RatioOf(devicePixelRatioF())), FText(font()),
-      FCanvas(FPicture, FText), FWatch(std::make_unique<TWindowWatch>(*this)) {
+    : QWidget(Parent), FDrawing(RatioOf(devicePixelRatioF()), font()),
+      FPicture(TPixelOrder::Xrgb, RatioOf(devicePixelRatioF())), FMaximizePoll(new QTimer(this)),
+      FWatch(std::make_unique<TWindowWatch>(*this)) {
     setAttribute(Qt::WA_OpaquePaintEvent);
+    FDrawing.Image.Reset(1, 1, BtnFace());
     FPicture.Reset(1, 1, BtnFace());
     FView = PixelView(FPicture);
     ReadLocale();
+    // Offscreen, a window shown but not yet exposed takes its new size
+    // without a resize event: the maximize looks for it as well.
+    FMaximizePoll->setInterval(2);
+    connect(FMaximizePoll, &QTimer::timeout, this, [this] { CheckMaximized(); });
     QCoreApplication::instance()->installNativeEventFilter(FWatch.get());
 }
 
@@ -94,16 +99,83 @@ void TForm::ReadLocale() {
 }
 
 QImage TForm::Image() const {
+    const std::lock_guard Lock(FPictureLock);
     return FView.copy();
 }
 
 void TForm::GrowImage(QSize Size) {
+    // The pictures only grow: what was drawn stays where it was, and the new
+    // area gets the window colour. A lent drawing grows when it is next lent.
+    if (!FDrawingLent)
+        FDrawing.Image.Grow(Size.width(), Size.height(), BtnFace());
     if (Size.width() <= FPicture.Width() && Size.height() <= FPicture.Height())
         return;
-    // The picture only grows: what was drawn stays where it was, and the new
-    // area gets the window colour.
+    const std::lock_guard Lock(FPictureLock);
     FPicture.Grow(Size.width(), Size.height(), BtnFace());
     FView = PixelView(FPicture);
+}
+
+TDrawing& TForm::LendDrawing(int32_t Width, int32_t Height) {
+    FDrawing.Image.Grow(Width, Height, BtnFace());
+    FDrawingLent = true;
+    return FDrawing;
+}
+
+void TForm::TakeBackDrawing() {
+    FDrawingLent = false;
+    if (FFontChanged) {
+        FDrawing.Text.SetBaseFont(font());
+        FFontChanged = false;
+    }
+    GrowImage(size());
+}
+
+namespace {
+
+// Copies the part of From that To covers as well.
+void CopyOverlap(const TPixelImage& From, QImage& To) {
+    const QImage Source = PixelView(From);
+    const QRect Both = Source.rect().intersected(To.rect());
+    if (!Both.isEmpty())
+        StreamCopy(Source, To, Both);
+}
+
+} // namespace
+
+void TForm::PresentDrawing(TRepaint Repaint) {
+    const bool Drawn = FDrawing.Canvas.TakeDrawn();
+    if (Drawn) {
+        const std::lock_guard Lock(FPictureLock);
+        CopyOverlap(FDrawing.Image, FView);
+    } else if (Repaint == TRepaint::Picture) {
+        return;
+    }
+    // One queued repaint is enough, the widest asked for: it shows whatever
+    // was handed over last.
+    const int Wanted = static_cast<int>(Repaint) + 1;
+    int Queued = FRepaintQueued.load();
+    while (Queued < Wanted && !FRepaintQueued.compare_exchange_weak(Queued, Wanted)) {
+    }
+    if (Queued == 0)
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (FRepaintQueued.exchange(0) - 1 == static_cast<int>(TRepaint::Window))
+                    RepaintNow();
+                else
+                    RepaintPicture();
+            },
+            Qt::QueuedConnection);
+}
+
+void TForm::ShowDrawing() {
+    if (!FDrawing.Canvas.TakeDrawn())
+        return;
+    {
+        const std::lock_guard Lock(FPictureLock);
+        CopyOverlap(FDrawing.Image, FView);
+    }
+    RepaintPicture();
 }
 
 namespace {
@@ -117,6 +189,7 @@ bool Is32BitRgb(QImage::Format F) {
 
 void TForm::paintEvent(QPaintEvent* Event) {
     QPainter P(this);
+    const std::lock_guard Lock(FPictureLock);
     // Painting for the screen goes into the backing store's image; when that
     // image has the picture's layout, the damaged rectangles are copied as
     // they are (the region leaves out the child widgets). Anything else, such
@@ -147,77 +220,35 @@ void TForm::paintEvent(QPaintEvent* Event) {
 void TForm::resizeEvent(QResizeEvent* Event) {
     GrowImage(Event->size());
     QWidget::resizeEvent(Event);
+    CheckMaximized();
+}
+
+void TForm::moveEvent(QMoveEvent* Event) {
+    QWidget::moveEvent(Event);
+    CheckMaximized();
 }
 
 void TForm::changeEvent(QEvent* Event) {
-    if (Event->type() == QEvent::LocaleChange)
+    if (Event->type() == QEvent::LocaleChange) {
         ReadLocale();
-    else if (Event->type() == QEvent::FontChange)
-        FText.SetBaseFont(font());
+    } else if (Event->type() == QEvent::FontChange) {
+        if (FDrawingLent)
+            FFontChanged = true;
+        else
+            FDrawing.Text.SetBaseFont(font());
+    }
     QWidget::changeEvent(Event);
 }
 
 void TForm::closeEvent(QCloseEvent* Event) {
-    if (FBusy) {
-        // The press still uses what closing frees: it stops at its next
-        // progress report, and the window closes then.
-        FCloseRequested = true;
-        if (FResizeWait)
-            FResizeWait->quit();
-        Event->ignore();
-        return;
-    }
-    FCloseRequested = false;
+    FMaximizePoll->stop();
+    FMaximize.reset();
     FormClose();
     Event->accept();
 }
 
 void TForm::WindowDestroyed() {
-    if (FBusy)
-        FCloseRequested = true;
-    else
-        close();
-}
-
-bool TForm::eventFilter(QObject* Watched, QEvent* Event) {
-    if (FBusy) {
-        switch (Event->type()) {
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::Wheel:
-        case QEvent::KeyPress:
-        case QEvent::KeyRelease:
-        case QEvent::ShortcutOverride:
-        case QEvent::Shortcut:
-        case QEvent::ContextMenu:
-        case QEvent::TouchBegin:
-        case QEvent::TouchUpdate:
-        case QEvent::TouchEnd:
-        case QEvent::TouchCancel:
-        case QEvent::TabletPress:
-        case QEvent::TabletRelease:
-            return true;
-        default:
-            break;
-        }
-    }
-    return QWidget::eventFilter(Watched, Event);
-}
-
-TForm::TBusy::TBusy(TForm& Form) : F(Form) {
-    F.FBusy = true;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    QCoreApplication::instance()->installEventFilter(&F);
-}
-
-TForm::TBusy::~TBusy() {
-    // What the user did since the last progress report is dropped too, not
-    // handed to the window once the press is over.
-    QCoreApplication::processEvents();
-    QCoreApplication::instance()->removeEventFilter(&F);
-    QApplication::restoreOverrideCursor();
-    F.FBusy = false;
+    close();
 }
 
 bool TForm::LooksMaximized() const {
@@ -234,9 +265,14 @@ bool TForm::LooksMaximized() const {
     return 4 * Frame.width() >= 3 * Free.width() && 4 * Frame.height() >= 3 * Free.height();
 }
 
-void TForm::Maximize() {
-    if (LooksMaximized())
+void TForm::Maximize(std::function<void()> Then) {
+    FMaximizePoll->stop();
+    FMaximize.reset();
+    if (LooksMaximized()) {
+        GrowImage(size());
+        Then();
         return;
+    }
     const QSize Before = size();
     const Qt::WindowStates State =
         windowState() & ~(Qt::WindowMinimized | Qt::WindowFullScreen | Qt::WindowMaximized);
@@ -247,63 +283,44 @@ void TForm::Maximize() {
     setWindowState(State | Qt::WindowMaximized);
     setVisible(true);
 
-    // The new size comes with a resize event, or (seen offscreen, on a window
-    // shown but not yet exposed) quietly, and the new place after it or
-    // later: an error box shown before the window has moved would be centred
-    // over where it was. Wait for both, or for the size and a little longer
-    // where the window manager puts maximized windows elsewhere.
-    using Clock = std::chrono::steady_clock;
-    std::optional<Clock::time_point> Resized;
-    auto Settled = [this, Before, &Resized] {
-        if (size() == Before)
-            return false;
-        if (!Resized)
-            Resized = Clock::now();
+    FMaximize =
+        TMaximizeWait{Before, std::chrono::steady_clock::now(), std::nullopt, std::move(Then)};
+    FMaximizePoll->start();
+    CheckMaximized();
+}
+
+void TForm::CheckMaximized() {
+    if (!FMaximize)
+        return;
+    // The new size comes first and the new place with it or later: an error
+    // box shown before the window has moved would be centred over where it
+    // was. Both are awaited, or the size and a little longer where the window
+    // manager puts maximized windows elsewhere.
+    const auto Now = std::chrono::steady_clock::now();
+    bool Settled = false;
+    if (size() != FMaximize->Before) {
+        if (!FMaximize->Resized)
+            FMaximize->Resized = Now;
         const QScreen* Screen = screen();
-        return Screen == nullptr ||
-               frameGeometry().topLeft() == Screen->availableGeometry().topLeft() ||
-               Clock::now() - *Resized >= MoveWait;
-    };
-    if (!Settled()) {
-        QEventLoop Wait;
-        QTimer Timeout;
-        Timeout.setSingleShot(true);
-        QObject::connect(&Timeout, &QTimer::timeout, &Wait, &QEventLoop::quit);
-        QTimer Poll;
-        QObject::connect(&Poll, &QTimer::timeout, &Wait, [&Wait, &Settled] {
-            if (Settled())
-                Wait.quit();
-        });
-        Timeout.start(MaximizeWait);
-        Poll.start(2);
-        FResizeWait = &Wait;
-        // While busy, the user's input is dropped by the busy filter rather
-        // than kept for after the press.
-        Wait.exec(FBusy ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
-        FResizeWait = nullptr;
+        Settled = Screen == nullptr ||
+                  frameGeometry().topLeft() == Screen->availableGeometry().topLeft() ||
+                  Now - *FMaximize->Resized >= MoveWait;
     }
+    if (!Settled && Now - FMaximize->Asked < MaximizeWait)
+        return;
+    FMaximizePoll->stop();
+    const std::function<void()> Then = std::move(FMaximize->Then);
+    FMaximize.reset();
     GrowImage(size());
+    Then();
 }
 
 void TForm::RepaintNow() {
     repaint();
-    FLastRepaint = std::chrono::steady_clock::now();
 }
 
 void TForm::RepaintPicture() {
     repaint(QRegion(rect()).subtracted(childrenRegion()));
-    FLastRepaint = std::chrono::steady_clock::now();
-}
-
-bool TForm::Progress() {
-    const auto Now = std::chrono::steady_clock::now();
-    if (Now - FLastRepaint >= ProgressInterval)
-        RepaintPicture();
-    if (Now - FLastEvents >= EventInterval) {
-        FLastEvents = Now;
-        QCoreApplication::processEvents();
-    }
-    return !FCloseRequested;
 }
 
 void TForm::ShowError(std::string_view Message) {
@@ -314,6 +331,9 @@ void TForm::ShowError(std::string_view Message) {
         FErrorDisplay(Caption, Text);
         return;
     }
-    TErrorBox Box(QString::fromStdString(Caption), QString::fromStdString(Text), this);
-    Box.exec();
+    // Modal to the window, without an event loop of its own: the window's
+    // thread goes back to its one loop while the box shows.
+    auto* Box = new TErrorBox(QString::fromStdString(Caption), QString::fromStdString(Text), this);
+    Box->setAttribute(Qt::WA_DeleteOnClose);
+    Box->open();
 }

@@ -16,6 +16,8 @@
 #include <map>
 #include <string_view>
 
+// One thread at a time draws with it, and that may be a press's own: Qt paints
+// on a QImage, and measures fonts, off the window's thread as well.
 class TQtText final : public TTextPainter {
 public:
     // BaseFont is the window's font; the canvas's Font.Height picks its size.

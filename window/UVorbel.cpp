@@ -2,6 +2,7 @@
 
 #include "window/SystemMemory.h"
 
+#include <QApplication>
 #include <QFont>
 
 #include <limits>
@@ -57,6 +58,7 @@ TForm1::TForm1()
     REdit->setMaxLength(std::numeric_limits<int>::max());
     Label1.PaintOn(Canvas(), BtnFace());
     Label2.PaintOn(Canvas(), BtnFace());
+    ShowDrawing();
 
     connect(ExitButton, &QPushButton::clicked, this, [this] { ExitButtonClick(); });
     connect(GOButton, &QPushButton::clicked, this, [this] { GOButtonClick(); });
@@ -64,7 +66,9 @@ TForm1::TForm1()
     FormCreate();
 }
 
-TForm1::~TForm1() = default;
+TForm1::~TForm1() {
+    StopPress();
+}
 
 void TForm1::FormCreate() {
     NormalRN = std::make_unique<TNormalRN>();
@@ -72,6 +76,9 @@ void TForm1::FormCreate() {
 }
 
 void TForm1::FormClose() {
+    // The press still has the generator: it stops first, at its next
+    // progress report.
+    StopPress();
     NormalRN.reset();
 }
 
@@ -90,27 +97,75 @@ TPressInput TForm1::PressInput() const {
     return Input;
 }
 
-bool TForm1::THost::MarkersDrawn() {
-    return F.Progress();
+void TForm1::GOButtonClick() {
+    StartPress();
 }
 
-void TForm1::GOButtonClick() {
-    RunPress(PressInput());
+void TForm1::StartPress(std::optional<TPressInput> Input) {
+    // GO is disabled while a press runs; a click that comes all the same
+    // (from a test, say) is dropped too.
+    if (FState != TPressState::Idle || NormalRN == nullptr)
+        return;
+    FState = TPressState::Maximizing;
+    // A disabled button hands the focus on to the R box, which would then
+    // take the keys meant for GO: the window holds it meanwhile instead.
+    FGOHadFocus = focusWidget() == GOButton;
+    if (FGOHadFocus)
+        setFocus(Qt::OtherFocusReason);
+    GOButton->setEnabled(false);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    Maximize([this, Input = std::move(Input)] { RunPress(Input ? *Input : PressInput()); });
 }
 
 void TForm1::RunPress(const TPressInput& Input) {
-    // Nothing may escape into the event loop: whatever ends the press early is
-    // shown over the picture drawn so far, and the window takes the next press.
-    TPressResult Result;
-    {
-        const TBusy Busy(*this);
-        Result = RunGOPress(FHost, Input, *NormalRN);
-        RepaintPicture();
-    }
-    if (CloseRequested()) {
-        close();
+    FState = TPressState::Running;
+    const uint64_t Serial = ++FSerial;
+    const int32_t Width = ClientWidth();
+    const int32_t Height = ClientHeight();
+    TDrawing& Drawing = LendDrawing(Width, Height);
+    FPress = std::make_unique<TPressThread>(
+        Drawing.Canvas, Width, Height, Input, *NormalRN,
+        [this](bool Whole) { PresentDrawing(Whole ? TRepaint::Window : TRepaint::Picture); },
+        [this, Serial] {
+            QMetaObject::invokeMethod(
+                this, [this, Serial] { PressThreadEnded(Serial); }, Qt::QueuedConnection);
+        });
+}
+
+void TForm1::PressThreadEnded(uint64_t Serial) {
+    if (FState != TPressState::Running || Serial != FSerial)
         return;
-    }
+    FPress->Join();
+    const TPressResult Result = FPress->Result();
+    FPress.reset();
+    TakeBackDrawing();
+    ShowDrawing();
+    EndBusy();
+    // Nothing is thrown into the event loop: whatever ended the press early
+    // is shown over the picture drawn so far, and the window takes the next
+    // press.
     if (Result.Error)
         ShowError(*Result.Error);
+    emit PressEnded(Result);
+}
+
+void TForm1::EndBusy() {
+    FState = TPressState::Idle;
+    QApplication::restoreOverrideCursor();
+    GOButton->setEnabled(true);
+    // Back to GO unless the user has put the focus elsewhere meanwhile.
+    if (FGOHadFocus && focusWidget() == this)
+        GOButton->setFocus(Qt::OtherFocusReason);
+    FGOHadFocus = false;
+}
+
+void TForm1::StopPress() {
+    if (FState == TPressState::Idle)
+        return;
+    if (FPress) {
+        FPress->Stop();
+        FPress.reset();
+        TakeBackDrawing();
+    }
+    EndBusy();
 }

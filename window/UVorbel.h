@@ -8,13 +8,18 @@
 #include "press/GoPress.h"
 #include "window/Button.h"
 #include "window/Forms.h"
+#include "window/PressThread.h"
 
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 
 class TForm1 final : public TForm {
+    Q_OBJECT
+
 public:
     TForm1();
     ~TForm1() override;
@@ -30,32 +35,58 @@ public:
     void GOButtonClick();
     void FormCreate();
 
-    // What a press reads of the window when GO is pressed.
+    // What a press reads of the window as it starts.
     TPressInput PressInput() const;
-    // One press with the given input, as GOButtonClick runs it, the window
-    // busy meanwhile: whatever ends it early is shown over the picture drawn
-    // so far, and a close asked for meanwhile is carried out after it.
-    void RunPress(const TPressInput& Input);
+    // A press as GO starts it: GO disabled and the busy cursor until it ends,
+    // the window maximized first, then the press on a thread of its own with
+    // Input, or with what the window holds then. PressEnded follows, after
+    // whatever ended the press early has gone to the error display. Nothing
+    // happens while a press runs already.
+    void StartPress(std::optional<TPressInput> Input = std::nullopt);
+    // From GO until PressEnded (or the window's close).
+    bool Pressing() const { return FState != TPressState::Idle; }
+
+signals:
+    // A press has ended and its picture is shown: completed, failed, or
+    // stopped. Not sent for a press that the window's close stopped.
+    void PressEnded(const TPressResult& Result);
 
 protected:
     void FormClose() override;
 
 private:
-    // What a press does to the window, handed to the press.
-    class THost final : public TPressHost {
-    public:
-        explicit THost(TForm1& Form) : F(Form) {}
-        void Maximize() override { F.Maximize(); }
-        void RepaintNow() override { F.RepaintNow(); }
-        bool MarkersDrawn() override;
-        int32_t ClientWidth() const override { return F.ClientWidth(); }
-        int32_t ClientHeight() const override { return F.ClientHeight(); }
-        TCanvas& Canvas() override { return F.Canvas(); }
-
-    private:
-        TForm1& F;
+    enum class TPressState {
+        Idle,
+        Maximizing, // asked for; the press starts once the window has its size
+        Running,    // on its thread
     };
-    THost FHost{*this};
+    void RunPress(const TPressInput& Input);
+    void PressThreadEnded(uint64_t Serial);
+    // Ends the busy state GO started: GO enabled again, the normal cursor.
+    void EndBusy();
+    // Stops a press at its next progress report, and waits for its thread.
+    void StopPress();
+
+    TPressState FState = TPressState::Idle;
+    // Which press a queued end belongs to: one stopped by the close has
+    // gone before its end arrives.
+    uint64_t FSerial = 0;
+    bool FGOHadFocus = false;
+    // The press running, if any. What passes between the window's thread and
+    // the press's, and how:
+    // - the generator and the window's drawing are lent to the press as it
+    //   starts, and are its thread's alone until that thread has been
+    //   joined: the window's thread leaves them alone meanwhile;
+    // - the press hands what it has drawn over to the screen through
+    //   PresentDrawing, which copies it into the picture the screen shows
+    //   under that picture's mutex, and asks for the repaint by a queued
+    //   call;
+    // - the window asks the press to stop through an atomic flag, which the
+    //   press reads at each progress report;
+    // - the press's end reaches the window's thread as a queued call, which
+    //   joins the thread before it reads the press's result.
+    // Nothing else is shared: the press works on a copy of its input.
+    std::unique_ptr<TPressThread> FPress;
 };
 
 // The one generator: created and seeded by FormCreate, freed by FormClose.

@@ -7,8 +7,8 @@
 //   marker; BM_MarkerEllipse and BM_MarkerRule: one marker through Ellipse
 //   (its stamp) and worked out from the ellipse rule pixel by pixel;
 // - BM_RepaintMaximized: a full repaint of a maximized window from its image;
-// - BM_Form1Press: a long press in the real main window, with its progress
-//   repaints and without them.
+// - BM_Form1Press: a long press in the real main window, from GO to its end,
+//   the press on its own thread and its picture shown as it is made.
 //
 //   build-perf/bench/window/bench_window --benchmark_repetitions=5
 //       --benchmark_report_aggregates_only=true   (one command line)
@@ -36,6 +36,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QEventLoop>
 #include <QLineEdit>
 #include <QWindow>
 
@@ -172,22 +173,6 @@ void BM_RepaintMaximized(benchmark::State& State) {
     State.counters["height"] = Form.height();
 }
 
-// The main window as a press sees it, with its progress repaints or without.
-class TFormHost final : public TPressHost {
-public:
-    TFormHost(TForm1& Form, bool Progress) : F(Form), FProgress(Progress) {}
-    void Maximize() override { F.Maximize(); }
-    void RepaintNow() override { F.RepaintNow(); }
-    bool MarkersDrawn() override { return !FProgress || F.Progress(); }
-    int32_t ClientWidth() const override { return F.ClientWidth(); }
-    int32_t ClientHeight() const override { return F.ClientHeight(); }
-    TCanvas& Canvas() override { return F.Canvas(); }
-
-private:
-    TForm1& F;
-    bool FProgress;
-};
-
 // Counts the paint events of a window.
 class TPaintCounter final : public QObject {
 public:
@@ -199,24 +184,27 @@ public:
     }
 };
 
-// Arg: 1 with the window's progress repaints, 0 without.
+// Arg: N. The real main window's press from GO to its end: the maximized
+// window, the press on its own thread, the picture shown as it is made and
+// at the end, and the window's thread idle in its event loop meanwhile. The
+// generator starts afresh each time, so that every press draws the same
+// picture.
 void BM_Form1Press(benchmark::State& State) {
-    const bool Progress = State.range(0) != 0;
-    const int32_t N = static_cast<int32_t>(State.range(1));
+    const auto N = static_cast<int32_t>(State.range(0));
     TForm1 Form;
+    Form.show();
+    QEventLoop Loop;
+    QObject::connect(&Form, &TForm1::PressEnded, &Loop, &QEventLoop::quit);
+    Form.GOButton->click(); // the default press maximizes the window
+    Loop.exec();
     Form.NEdit->setText(QString::number(N));
     Form.REdit->setText(QStringLiteral("0.5"));
-    Form.show();
-    Form.Maximize();
-    QApplication::processEvents();
-    TFormHost Host(Form, Progress);
-    const TPressInput Input = Form.PressInput();
     TPaintCounter Counter;
     Form.installEventFilter(&Counter);
     for (auto _ : State) {
-        TNormalRN Gen;
-        Gen.Init();
-        GOPress(Host, Input, Gen);
+        NormalRN->Init();
+        Form.GOButton->click();
+        Loop.exec();
     }
     Form.removeEventFilter(&Counter);
     State.counters["repaints"] =
@@ -235,8 +223,10 @@ BENCHMARK_TEMPLATE(BM_OneMarker, false)->Name("BM_MarkerEllipse");
 BENCHMARK_TEMPLATE(BM_OneMarker, true)->Name("BM_MarkerRule");
 BENCHMARK(BM_RepaintMaximized)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Form1Press)
-    ->ArgsProduct({{1, 0}, {10000000}})
-    ->ArgNames({"progress", "N"})
+    ->Arg(1000000)
+    ->Arg(10000000)
+    ->ArgName("N")
+    ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 
 // An offscreen screen of 1280 x 900 without window frames, so that the main

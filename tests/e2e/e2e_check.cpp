@@ -13,6 +13,14 @@
 //       client pixels' blocks.
 //   e2e_check same IMAGE1 IMAGE2 LEFT TOP WIDTH HEIGHT
 //       Exit 0 when both images agree in the rectangle, 1 when they differ.
+//   e2e_check line IMAGE LEFT TOP WIDTH HEIGHT
+//       Exit 0 when the least-squares line's red shows in the rectangle (a
+//       press has drawn its line), 1 when not.
+//   e2e_check within PARTIAL FULL LEFT TOP WIDTH HEIGHT
+//       Exit 0 when PARTIAL can be a picture of the press that ends in FULL,
+//       taken while it drew its markers: in the rectangle, every black pixel
+//       of PARTIAL is black in FULL or under its line, and no line shows yet;
+//       1 when not.
 //
 // Exit code 2 means the check could not be made (bad arguments, unreadable
 // image, a rectangle outside the image).
@@ -34,6 +42,7 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -461,23 +470,73 @@ int Press(int Argc, char** Argv) {
     return Rep.Failures() ? 1 : 0;
 }
 
-int Same(char** Argv) {
-    const std::optional<QImage> A = Load(Argv[2]), B = Load(Argv[3]);
-    if (!A || !B)
-        return 2;
-    const int Left = StrToInt(Argv[4]), Top = StrToInt(Argv[5]);
-    const int Width = StrToInt(Argv[6]), Height = StrToInt(Argv[7]);
-    if (!Fits(*A, Left, Top, Width, Height) || !Fits(*B, Left, Top, Width, Height)) {
-        std::fprintf(stderr, "rectangle outside the images\n");
-        return 2;
+// The images named in Argv[2] on (Count of them) and the rectangle given by
+// the four arguments after them (left, top, width, height), which every image
+// must hold; nothing, after a message, when that fails.
+struct TImages {
+    std::vector<QImage> Images;
+    int Left, Top, Width, Height;
+
+    // The colour of image I at (X, Y), without alpha.
+    QRgb At(std::size_t I, int X, int Y) const { return Images[I].pixel(X, Y) & 0xFFFFFFu; }
+};
+
+std::optional<TImages> ImagesAndRectangle(char** Argv, int Count) {
+    TImages Out{{},
+                StrToInt(Argv[2 + Count]),
+                StrToInt(Argv[3 + Count]),
+                StrToInt(Argv[4 + Count]),
+                StrToInt(Argv[5 + Count])};
+    for (int I = 0; I < Count; ++I) {
+        std::optional<QImage> Image = Load(Argv[2 + I]);
+        if (!Image)
+            return std::nullopt;
+        if (!Fits(*Image, Out.Left, Out.Top, Out.Width, Out.Height)) {
+            std::fprintf(stderr, "rectangle outside the image %s\n", Argv[2 + I]);
+            return std::nullopt;
+        }
+        Out.Images.push_back(std::move(*Image));
     }
+    return Out;
+}
+
+int Same(char** Argv) {
+    const std::optional<TImages> In = ImagesAndRectangle(Argv, 2);
+    if (!In)
+        return 2;
     long Differ = 0;
-    for (int Y = Top; Y < Top + Height; ++Y)
-        for (int X = Left; X < Left + Width; ++X)
-            if ((A->pixel(X, Y) & 0xFFFFFFu) != (B->pixel(X, Y) & 0xFFFFFFu))
-                ++Differ;
-    std::printf("%ld of %ld pixels differ\n", Differ, static_cast<long>(Width) * Height);
+    for (int Y = In->Top; Y < In->Top + In->Height; ++Y)
+        for (int X = In->Left; X < In->Left + In->Width; ++X)
+            Differ += In->At(0, X, Y) != In->At(1, X, Y);
+    std::printf("%ld of %ld pixels differ\n", Differ, static_cast<long>(In->Width) * In->Height);
     return Differ ? 1 : 0;
+}
+
+int Line(char** Argv) {
+    const std::optional<TImages> In = ImagesAndRectangle(Argv, 1);
+    if (!In)
+        return 2;
+    for (int Y = In->Top; Y < In->Top + In->Height; ++Y)
+        for (int X = In->Left; X < In->Left + In->Width; ++X)
+            if (In->At(0, X, Y) == Red)
+                return 0;
+    return 1;
+}
+
+int Within(char** Argv) {
+    const std::optional<TImages> In = ImagesAndRectangle(Argv, 2);
+    if (!In)
+        return 2;
+    long Foreign = 0, Line = 0;
+    for (int Y = In->Top; Y < In->Top + In->Height; ++Y)
+        for (int X = In->Left; X < In->Left + In->Width; ++X) {
+            const QRgb Partial = In->At(0, X, Y), Full = In->At(1, X, Y);
+            Line += Partial == Red;
+            // The line goes over the markers at the end.
+            Foreign += Partial == Black && Full != Black && Full != Red;
+        }
+    std::printf("%ld black pixels not in the full picture, %ld of the line\n", Foreign, Line);
+    return Foreign == 0 && Line == 0 ? 0 : 1;
 }
 
 } // namespace
@@ -489,13 +548,19 @@ int main(int Argc, char** Argv) {
             return Press(Argc, Argv);
         if (Mode == "same" && Argc == 8)
             return Same(Argv);
+        if (Mode == "line" && Argc == 7)
+            return Line(Argv);
+        if (Mode == "within" && Argc == 8)
+            return Within(Argv);
     } catch (const Exception& E) {
         std::fprintf(stderr, "%s\n", E.Message().c_str());
         return 2;
     }
     std::fprintf(stderr,
                  "usage: %s press IMAGE LEFT TOP WIDTH HEIGHT N R PRESS [RATIO]\n"
-                 "       %s same IMAGE1 IMAGE2 LEFT TOP WIDTH HEIGHT\n",
-                 Argv[0], Argv[0]);
+                 "       %s same IMAGE1 IMAGE2 LEFT TOP WIDTH HEIGHT\n"
+                 "       %s line IMAGE LEFT TOP WIDTH HEIGHT\n"
+                 "       %s within PARTIAL FULL LEFT TOP WIDTH HEIGHT\n",
+                 Argv[0], Argv[0], Argv[0], Argv[0]);
     return 2;
 }

@@ -14,6 +14,7 @@
 #include <climits>
 #include <cmath>
 #include <ostream>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -614,6 +615,41 @@ TEST(PixelCanvas, LineToMovesTheCurrentPoint) {
         "..........", ".#####....", ".....#....", ".....#....", "..........", "..........",
     };
     EXPECT_EQ(Picture(Image, 0, 0, 10, 6, clBlack), Expected);
+}
+
+// A front end copies the picture to the screen only when TakeDrawn says it
+// has changed: every operation that changes a pixel must say so, and once
+// said, the picture counts as unchanged until the next.
+TEST(PixelCanvas, TakeDrawnReportsEveryOperationThatChangesThePicture) {
+    const struct {
+        const char* Name;
+        void (*Draw)(TPixelCanvas&);
+    } Cases[] = {
+        {"Rectangle", [](TPixelCanvas& C) { C.Rectangle(1, 1, 5, 5); }},
+        {"Ellipse", [](TPixelCanvas& C) { C.Ellipse(1, 1, 5, 5); }},
+        {"RuleEllipse", [](TPixelCanvas& C) { C.RuleEllipse(1, 1, 5, 5); }},
+        {"Markers",
+         [](TPixelCanvas& C) {
+             C.Brush.Style = TBrushStyle::bsClear; // the markers' own path
+             const TPoint Centre{5, 5};
+             C.Markers(std::span<const TPoint>(&Centre, 1));
+         }},
+        {"LineTo", [](TPixelCanvas& C) { C.LineTo(6, 3); }},
+        {"TextOut", [](TPixelCanvas& C) { C.TextOut(1, 1, "R"); }},
+    };
+    for (const auto& Case : Cases) {
+        TPixelImage Image = Blank(10, 10);
+        TCellText Text;
+        TPixelCanvas Canvas(Image, Text);
+        Canvas.Brush.Color = clBlack; // the text's cells show
+        Canvas.MoveTo(1, 1);
+        EXPECT_FALSE(Canvas.TakeDrawn()) << Case.Name << ": before drawing";
+        const TPixelImage Before = Image;
+        Case.Draw(Canvas);
+        ASSERT_FALSE(Image == Before) << Case.Name << ": the case draws nothing";
+        EXPECT_TRUE(Canvas.TakeDrawn()) << Case.Name;
+        EXPECT_FALSE(Canvas.TakeDrawn()) << Case.Name << ": taken twice";
+    }
 }
 
 } // namespace

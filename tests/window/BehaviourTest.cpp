@@ -1,7 +1,8 @@
 // The main window as its users expect it to behave: Enter on a focused button,
-// the initial R in the locale's notation, and long presses (the busy cursor,
-// input made meanwhile dropped, a close request heard at once), and GO
-// maximizing whatever state the window was left in.
+// the initial R in the locale's notation, long presses (GO disabled and the
+// busy cursor meanwhile, clicks and keys on GO dropped, every way of closing
+// stopping the press), and GO maximizing whatever state the window was left
+// in.
 
 #include "core/UStat.h"
 #include "window/UVorbel.h"
@@ -13,13 +14,15 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QEventLoop>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QTimer>
 
+#include <chrono>
 #include <cstdlib>
-#include <functional>
+#include <memory>
 #include <ostream>
 #include <string>
 
@@ -43,12 +46,6 @@ bool SameStream(TNormalRN A, TNormalRN B) {
     return true;
 }
 
-// Runs Action once, from inside the next press, as soon as the press lets
-// events through.
-void DuringThePress(std::function<void()> Action) {
-    QTimer::singleShot(0, QCoreApplication::instance(), std::move(Action));
-}
-
 void PostClick(QWidget* Widget) {
     const QPointF At(Widget->width() / 2.0, Widget->height() / 2.0);
     const QPointF Global = Widget->mapToGlobal(At);
@@ -60,9 +57,14 @@ void PostClick(QWidget* Widget) {
                                                 Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
 }
 
+// A key as the window system sends it, with the text it types.
 void PostKey(QWidget* Widget, Qt::Key Key) {
-    QCoreApplication::postEvent(Widget, new QKeyEvent(QEvent::KeyPress, Key, Qt::NoModifier));
-    QCoreApplication::postEvent(Widget, new QKeyEvent(QEvent::KeyRelease, Key, Qt::NoModifier));
+    const QString Text = Key == Qt::Key_Space    ? QStringLiteral(" ")
+                         : Key == Qt::Key_Return ? QStringLiteral("\r")
+                                                 : QString();
+    QCoreApplication::postEvent(Widget, new QKeyEvent(QEvent::KeyPress, Key, Qt::NoModifier, Text));
+    QCoreApplication::postEvent(Widget,
+                                new QKeyEvent(QEvent::KeyRelease, Key, Qt::NoModifier, Text));
 }
 
 // --- Enter on a focused control -----------------------------------------------
@@ -95,6 +97,8 @@ TEST_P(EnterKey, ClicksAFocusedButtonOnly) {
     QKeyEvent Release(QEvent::KeyRelease, C.Key, C.Modifiers);
     QApplication::sendEvent(Target, &Press);
     QApplication::sendEvent(Target, &Release);
+    if (F.Form.Pressing())
+        F.Ended();
     QApplication::processEvents();
     ASSERT_TRUE(F.Shown.empty()) << F.Shown.front();
     switch (C.Outcome) {
@@ -135,6 +139,7 @@ TEST(EnterKey, HeldDownClicksOnce) {
         QKeyEvent Press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QString(), Repeat);
         QApplication::sendEvent(F.Form.GOButton, &Press);
     }
+    F.Ended();
     EXPECT_TRUE(SameStream(*NormalRN, AfterPresses(1, 5, 0.0_x)));
 }
 
@@ -149,7 +154,7 @@ TEST(Form1, InitialRIsReadByTheFirstPressInTheLocale) {
         ASSERT_EQ(QString::fromUcs4(&Separator, 1), QString::fromUtf8(Expected));
     }
     EXPECT_EQ(F.Form.REdit->text(), "0" + QString::fromUcs4(&Separator, 1) + "0");
-    F.Form.GOButton->click();
+    F.Click();
     EXPECT_TRUE(F.Shown.empty()) << F.Shown.front();
     EXPECT_GT(CountOf(F.Form.Image(), Red), 0);
 }
@@ -159,72 +164,129 @@ TEST(Form1, InitialRIsReadByTheFirstPressInTheLocale) {
 // Long enough to report progress many times, short enough for a test.
 constexpr int LongN = 400000;
 
-TEST(LongPress, ShowsTheBusyCursorOnlyWhileItRuns) {
+TEST(LongPress, DisablesGOAndShowsTheBusyCursorOnlyWhileItRuns) {
     TRecordedForm F;
-    F.Press("5", "0.0"); // maximized already, so that the press itself lets events through
+    F.Press("5", "0.0");
     ASSERT_EQ(QApplication::overrideCursor(), nullptr);
-    bool Seen = false;
-    Qt::CursorShape Shape = Qt::ArrowCursor;
-    DuringThePress([&] {
-        Seen = true;
-        if (const QCursor* Cursor = QApplication::overrideCursor())
-            Shape = Cursor->shape();
-    });
-    F.Press(std::to_string(LongN), "0.5");
-    ASSERT_TRUE(Seen) << "the press let no events through";
-    EXPECT_EQ(Shape, Qt::WaitCursor);
+    F.Form.NEdit->setText(QString::number(LongN));
+    F.Form.GOButton->click();
+    ASSERT_TRUE(F.Form.Pressing());
+    EXPECT_FALSE(F.Form.GOButton->isEnabled());
+    ASSERT_NE(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    F.Ended();
+    EXPECT_TRUE(F.Form.GOButton->isEnabled());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
-TEST(LongPress, ClicksAndKeysMadeMeanwhileAreDroppedNotReplayed) {
+TEST(LongPress, ClicksAndKeysOnGOMeanwhileDoNothing) {
     TRecordedForm F;
     F.Form.GOButton->setFocus();
     F.Form.NEdit->setText(QString::number(LongN));
     F.Form.REdit->setText(QStringLiteral("0.5"));
-    bool Seen = false;
-    DuringThePress([&] {
-        Seen = true;
-        for (int I = 0; I < 5; ++I)
-            PostClick(F.Form.GOButton);
-        PostKey(F.Form.GOButton, Qt::Key_Space);
-        PostKey(F.Form.GOButton, Qt::Key_Return);
-        PostKey(F.Form.NEdit, Qt::Key_1);
-    });
     F.Form.GOButton->click();
+    ASSERT_TRUE(F.Form.Pressing());
+    // Keys go where the focus is, as the window system sends them.
+    QWidget* const Focus = F.Form.focusWidget() ? F.Form.focusWidget() : &F.Form;
     for (int I = 0; I < 5; ++I)
-        QApplication::processEvents();
-    ASSERT_TRUE(Seen) << "the press let no events through";
+        PostClick(F.Form.GOButton);
+    for (QWidget* Target : {static_cast<QWidget*>(F.Form.GOButton), Focus}) {
+        PostKey(Target, Qt::Key_Space);
+        PostKey(Target, Qt::Key_Return);
+    }
+    QCoreApplication::sendPostedEvents();
+    ASSERT_TRUE(F.Form.Pressing()) << "the press ended before the input reached the window";
+    F.Ended();
     ASSERT_TRUE(F.Shown.empty()) << F.Shown.front();
     EXPECT_TRUE(SameStream(*NormalRN, AfterPresses(1, LongN, 0.5_x))) << "more than one press ran";
-    EXPECT_EQ(F.Form.NEdit->text(), QString::number(LongN)) << "a key reached the N box";
+    EXPECT_EQ(F.Form.REdit->text(), QStringLiteral("0.5")) << "keys meant for GO reached the R box";
+    EXPECT_EQ(F.Form.focusWidget(), F.Form.GOButton) << "the focus did not come back to GO";
 
     // The same click once the press is over is a press: the count above
     // would have seen a replayed one.
     PostClick(F.Form.GOButton);
-    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents();
+    ASSERT_TRUE(F.Form.Pressing());
+    F.Ended();
     EXPECT_TRUE(SameStream(*NormalRN, AfterPresses(2, LongN, 0.5_x)));
 }
 
-TEST(LongPress, CloseRequestStopsItAndClosesTheWindowAfter) {
-    TRecordedForm F;
-    F.Press("5", "0.0");
-    bool Seen = false;
-    bool StillOpen = false;
-    DuringThePress([&] {
-        Seen = true;
-        F.Form.close(); // as the close box, Alt+F4 or the window manager
-        StillOpen = F.Form.isVisible() && NormalRN != nullptr;
-    });
-    F.Press(std::to_string(LongN), "0.5");
-    ASSERT_TRUE(Seen) << "the press let no events through";
-    EXPECT_TRUE(StillOpen) << "the generator was freed under the running press";
-    EXPECT_FALSE(F.Form.isVisible());
-    EXPECT_EQ(NormalRN, nullptr);
-    EXPECT_TRUE(F.Shown.empty());
-    // The press stopped among its markers: neither the line nor the new
-    // coefficients were drawn.
-    EXPECT_EQ(CountOf(F.Form.Image(), Red), 0);
+enum class TCloseRoute { Close, ExitButton, Destroy };
+
+struct TCloseCase {
+    const char* Name;
+    TCloseRoute Route;
+    bool Maximized; // false: asked during the wait for the maximize
+};
+
+void PrintTo(const TCloseCase& C, std::ostream* Out) {
+    *Out << C.Name;
 }
+
+class CloseDuringPress : public ::testing::TestWithParam<TCloseCase> {};
+
+TEST_P(CloseDuringPress, StopsThePressBeforeTheGeneratorGoes) {
+    const TCloseCase& C = GetParam();
+    auto F = std::make_unique<TRecordedForm>();
+    if (C.Maximized)
+        F->Press("5", "0.0");
+    int Ended = 0;
+    QObject::connect(&F->Form, &TForm1::PressEnded, [&Ended] { ++Ended; });
+    F->Form.NEdit->setText(QString::number(LongN));
+    F->Form.REdit->setText(QStringLiteral("0.5"));
+    F->Form.GOButton->click();
+    ASSERT_TRUE(F->Form.Pressing());
+    ASSERT_EQ(F->Form.Maximizing(), !C.Maximized);
+    switch (C.Route) {
+    case TCloseRoute::Close:
+        F->Form.close(); // as the close box, Alt+F4 or the window manager
+        break;
+    case TCloseRoute::ExitButton:
+        F->Form.ExitButton->click();
+        break;
+    case TCloseRoute::Destroy:
+        F.reset();
+        break;
+    }
+    // Whatever the press or the maximize left queued comes to nothing.
+    QEventLoop Wait;
+    QTimer::singleShot((C.Maximized ? std::chrono::milliseconds(0) : TForm::MaximizeWait) +
+                           std::chrono::milliseconds(100),
+                       &Wait, &QEventLoop::quit);
+    Wait.exec();
+    EXPECT_EQ(Ended, 0);
+    if (C.Route == TCloseRoute::Destroy) {
+        // Nothing frees the generator but the close; the press stopped at a
+        // progress report with the generator where a whole number of marker
+        // strides leaves it, short of the whole sample.
+        ASSERT_NE(NormalRN, nullptr);
+        const int Before = C.Maximized ? 1 : 0;
+        TNormalRN Expected = AfterPresses(Before, 5, 0.0_x);
+        bool Found = false;
+        for (int Drawn = 0; Drawn < LongN && !Found; Drawn += MarkerStride) {
+            Found = SameStream(*NormalRN, Expected);
+            for (int I = 0; I < MarkerStride; ++I)
+                MakePoint(0.5_x, Expected);
+        }
+        EXPECT_TRUE(Found) << "the press did not stop at a progress report";
+        return;
+    }
+    EXPECT_EQ(NormalRN, nullptr);
+    EXPECT_FALSE(F->Form.isVisible());
+    EXPECT_FALSE(F->Form.Pressing());
+    EXPECT_TRUE(F->Shown.empty());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+const TCloseCase CloseCases[] = {
+    {"Close", TCloseRoute::Close, true},
+    {"ExitButton", TCloseRoute::ExitButton, true},
+    {"WindowDeleted", TCloseRoute::Destroy, true},
+    {"CloseWhileMaximizing", TCloseRoute::Close, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Window, CloseDuringPress, ::testing::ValuesIn(CloseCases),
+                         [](const auto& Info) { return std::string(Info.param.Name); });
 
 // --- GO maximizes whatever state the window was left in ------------------------------
 
@@ -233,6 +295,7 @@ TEST(Form1, PressMaximizesAMinimizedWindow) {
     F.Form.showMinimized();
     QApplication::processEvents();
     F.Press("5", "0.0");
+    ASSERT_TRUE(F.Shown.empty()) << F.Shown.front();
     EXPECT_FALSE(F.Form.isMinimized());
     EXPECT_TRUE(F.Form.LooksMaximized());
     EXPECT_EQ(F.Form.frameGeometry().size(), F.Form.screen()->availableSize());

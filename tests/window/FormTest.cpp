@@ -17,9 +17,9 @@
 #include <QCoreApplication>
 #include <QFontInfo>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
-#include <QTimer>
 
 #include <string>
 #include <utility>
@@ -233,38 +233,24 @@ TEST(Form1, ErrorShowsAModalCriticalBoxOwnedByTheWindow) {
     TForm1 Form;
     Form.show();
     Form.REdit->setText(QStringLiteral("1.5"));
-    struct {
-        bool Seen = false;
-        QString Caption, Text;
-        QMessageBox::Icon Icon = QMessageBox::NoIcon;
-        QMessageBox::StandardButtons Buttons;
-        bool Modal = false;
-        QWidget* Owner = nullptr;
-    } Box;
-    QTimer Closer;
-    QObject::connect(&Closer, &QTimer::timeout, [&] {
-        auto* Shown = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!Shown)
-            return;
-        Closer.stop();
-        Box = {true,
-               Shown->windowTitle(),
-               Shown->text(),
-               Shown->icon(),
-               Shown->standardButtons(),
-               Shown->isModal(),
-               Shown->parentWidget()};
-        Shown->button(QMessageBox::Ok)->click();
-    });
-    Closer.start(20);
     Form.GOButton->click();
-    ASSERT_TRUE(Box.Seen);
-    EXPECT_EQ(Box.Caption.toStdString(), ExecutableTitle());
-    EXPECT_EQ(Box.Text, QStringLiteral("The value of R is not valid."));
-    EXPECT_EQ(Box.Icon, QMessageBox::Critical);
-    EXPECT_EQ(Box.Buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
-    EXPECT_TRUE(Box.Modal);
-    EXPECT_EQ(Box.Owner, &Form);
+    ASSERT_TRUE(WaitForPressEnd(Form));
+    auto* Box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_NE(Box, nullptr);
+    EXPECT_TRUE(Box->isVisible());
+    EXPECT_EQ(Box->windowTitle().toStdString(), ExecutableTitle());
+    EXPECT_EQ(Box->text(), QStringLiteral("The value of R is not valid."));
+    EXPECT_EQ(Box->icon(), QMessageBox::Critical);
+    EXPECT_EQ(Box->standardButtons(), QMessageBox::StandardButtons(QMessageBox::Ok));
+    EXPECT_TRUE(Box->isModal());
+    EXPECT_EQ(Box->parentWidget(), &Form);
+    // OK closes it, and the window takes the next press.
+    const QPointer<QMessageBox> Watched(Box);
+    Box->button(QMessageBox::Ok)->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(Watched.isNull());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_TRUE(Form.GOButton->isEnabled());
 }
 
 TEST(DecimalSeparator, OneCharacterOrAFullStop) {

@@ -8,6 +8,8 @@
 
 #include "window/UVorbel.h"
 
+#include "PressWait.h"
+
 #include <sanitizer/lsan_interface.h>
 
 #include <QApplication>
@@ -58,6 +60,10 @@ int RunWindow(int argc, char* argv[]) {
             Form1.NEdit->setText(QString::fromUtf8(P.N));
             Form1.REdit->setText(QString::fromUtf8(P.R));
             Form1.GOButton->click();
+            if (!WaitForPressEnd(Form1)) {
+                std::fprintf(stderr, "press N = %s, R = %s: no end\n", P.N, P.R);
+                return 2;
+            }
             const bool Failed = Shown.size() != Before;
             if (Failed != (P.Error != nullptr) || (Failed && Shown.back() != P.Error)) {
                 std::fprintf(stderr, "press N = %s, R = %s: unexpected outcome\n", P.N, P.R);

@@ -5,6 +5,10 @@
 
 #include "window/UVorbel.h"
 
+#include "PressWait.h"
+
+#include <gtest/gtest.h>
+
 #include <QString>
 
 #include <string>
@@ -22,9 +26,20 @@ struct TRecordedForm {
         });
         Form.show();
     }
+    // GO with N and R typed, and back once the press has ended.
     void Press(const std::string& N, const std::string& R) {
         Form.NEdit->setText(QString::fromStdString(N));
         Form.REdit->setText(QString::fromStdString(R));
+        Click();
+    }
+    // GO, and back once the press has ended.
+    void Click() {
         Form.GOButton->click();
+        Ended();
+    }
+    // Back once the running press has ended.
+    void Ended() {
+        if (!WaitForPressEnd(Form))
+            ADD_FAILURE() << "the press did not end within a minute";
     }
 };

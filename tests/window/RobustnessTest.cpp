@@ -91,7 +91,10 @@ TEST_P(HostileN, GivesItsMessageAtOnceDrawsNothingAndTheNextPressWorks) {
     TPressInput Input = F.Form.PressInput();
     if (C.Available)
         Input.AvailableMemory = C.Available;
-    const double Ms = MillisecondsOf([&] { F.Form.RunPress(Input); });
+    const double Ms = MillisecondsOf([&] {
+        F.Form.StartPress(Input);
+        F.Ended();
+    });
     std::printf("[ time     ] N = %s: message after %.2f ms\n", C.N, Ms);
 
     ASSERT_EQ(F.Shown, std::vector<std::string>{C.Message});
@@ -146,7 +149,7 @@ TEST_P(Paste, TheBoxTakesItAllAndThePressGivesOnlyItsMessage) {
         Edit->selectAll();
         Edit->paste();
     });
-    const double PressMs = MillisecondsOf([&] { F.Form.GOButton->click(); });
+    const double PressMs = MillisecondsOf([&] { F.Click(); });
     std::printf("[ time     ] %s: paste %.1f ms, press %.1f ms\n", C.Name, PasteMs, PressMs);
 
     if (C.Message.empty()) {
@@ -207,7 +210,7 @@ TEST(Paste, UnpairedSurrogateIsQuotedAsAQuestionMark) {
     F.Form.NEdit->selectAll();
     F.Form.NEdit->paste();
     ASSERT_EQ(F.Form.NEdit->text(), Clip);
-    F.Form.GOButton->click();
+    F.Click();
     EXPECT_EQ(F.Shown, std::vector<std::string>{"'?5" + NotAnInteger});
     ExpectNextPressWorks(F);
 }
@@ -307,33 +310,30 @@ struct TBoxSeen {
     QString Copied;
 };
 
-// Presses GO with N as given, and looks at the real error box when it shows.
+// Presses GO with N as given, and looks at the real error box it shows.
 TBoxSeen PressIntoRealBox(TForm1& Form, const QString& N) {
     Form.NEdit->setText(N);
     TBoxSeen Box;
     QElapsedTimer Clock;
-    QTimer Poll;
-    QObject::connect(&Poll, &QTimer::timeout, [&] {
-        auto* Shown = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!Shown || !Shown->isVisible())
-            return;
-        Poll.stop();
-        Box.Seen = true;
-        Box.Ms = static_cast<double>(Clock.nsecsElapsed()) / 1e6;
-        if (const auto* Label = Shown->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
-            Box.Shown = Label->text();
-            Box.Format = Label->textFormat();
-        }
-        Box.Frame = Shown->frameGeometry();
-        Box.Screen = Shown->screen()->availableGeometry();
-        QKeyEvent Copy(QEvent::KeyPress, Qt::Key_C, Qt::ControlModifier);
-        QApplication::sendEvent(Shown, &Copy);
-        Box.Copied = QGuiApplication::clipboard()->text();
-        Shown->button(QMessageBox::Ok)->click();
-    });
-    Poll.start(1);
     Clock.start();
     Form.GOButton->click();
+    if (!WaitForPressEnd(Form))
+        return Box;
+    auto* Shown = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!Shown || !Shown->isVisible())
+        return Box;
+    Box.Seen = true;
+    Box.Ms = static_cast<double>(Clock.nsecsElapsed()) / 1e6;
+    if (const auto* Label = Shown->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+        Box.Shown = Label->text();
+        Box.Format = Label->textFormat();
+    }
+    Box.Frame = Shown->frameGeometry();
+    Box.Screen = Shown->screen()->availableGeometry();
+    QKeyEvent Copy(QEvent::KeyPress, Qt::Key_C, Qt::ControlModifier);
+    QApplication::sendEvent(Shown, &Copy);
+    Box.Copied = QGuiApplication::clipboard()->text();
+    Shown->button(QMessageBox::Ok)->click();
     return Box;
 }
 
@@ -357,6 +357,7 @@ TEST(ErrorBox, EnormousMessageShowsQuicklyFitsTheScreenAndCopiesWhole) {
     TForm1 Form;
     Form.show();
     Form.GOButton->click(); // maximized, with a picture behind the box
+    ASSERT_TRUE(WaitForPressEnd(Form));
     for (const auto& C : Cases) {
         const TBoxSeen Box = PressIntoRealBox(Form, C.N);
         ASSERT_TRUE(Box.Seen) << C.Name;
@@ -386,15 +387,16 @@ TEST(LongPress, ProgressRepaintsLeaveABoxHoldingAPastedDocumentAlone) {
     // A valid R of a million characters: zero.
     F.Form.REdit->setText("0." + QString(1000000, QLatin1Char('0')) + "5");
     F.Form.NEdit->setText(QStringLiteral("1000000"));
+    QApplication::processEvents(); // the boxes' own repaints for their new texts
     TPaintCounter Form, Box;
     F.Form.installEventFilter(&Form);
     F.Form.REdit->installEventFilter(&Box);
-    const double Ms = MillisecondsOf([&] { F.Form.GOButton->click(); });
+    const double Ms = MillisecondsOf([&] { F.Click(); });
     std::printf("[ time     ] N = 1000000 with a million-character R: %.1f ms\n", Ms);
     ASSERT_TRUE(F.Shown.empty()) << F.Shown.front();
-    // The window is painted by the press's own repaints (as it begins and
-    // before the line is fitted), by each progress repaint and once at the
-    // end; the box by the press's own two only.
+    // The window is painted whole as the press begins and before the line is
+    // fitted, around its controls at each progress report and at the end;
+    // the box only with the whole window.
     if (Form.Paints <= 3)
         GTEST_SKIP() << "the press was too quick to show progress";
     EXPECT_EQ(Box.Paints, 2) << "window painted " << Form.Paints << " times";

@@ -1,0 +1,57 @@
+#pragma once
+
+// One GO press on a thread of its own, so that the window's thread stays free
+// to paint, take the user's input and close while a long press draws. The
+// press reaches the window only through the three things it is handed: a
+// canvas, the generator, and the two calls below.
+
+#include "core/URN.h"
+#include "press/GoPress.h"
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <thread>
+
+class TPressThread {
+public:
+    // Asks for the press's drawing to be shown: called on the press's thread
+    // as the press begins and before the line is fitted (Whole: the whole
+    // window is to be repainted, its controls too), and every
+    // ProgressInterval while the markers are drawn (the picture only).
+    using TShow = std::function<void(bool Whole)>;
+    // Called on the press's thread, last: the press has ended, and Result
+    // can be read once the thread is joined.
+    using TEnded = std::function<void()>;
+
+    // Starts the press on a new thread, with a client area of Width x Height
+    // (the window is maximized already). Canvas and Generator are the press's
+    // until its thread has ended.
+    TPressThread(TCanvas& Canvas, int32_t Width, int32_t Height, TPressInput Input,
+                 TNormalRN& Generator, TShow Show, TEnded Ended);
+    // Stops the press and waits for its thread.
+    ~TPressThread();
+    TPressThread(const TPressThread&) = delete;
+    TPressThread& operator=(const TPressThread&) = delete;
+
+    // Asks the press to stop at its next progress report, with nothing more
+    // drawn, and returns once its thread has ended (Ended has been called).
+    void Stop();
+    // Returns once the thread has ended.
+    void Join();
+    // How the press ended; read it only after Join or Stop.
+    const TPressResult& Result() const { return FResult; }
+
+private:
+    void Run();
+
+    TCanvas& FCanvas;
+    int32_t FWidth, FHeight;
+    TPressInput FInput;
+    TNormalRN& FGenerator;
+    TShow FShow;
+    TEnded FEnded;
+    TPressResult FResult;
+    std::atomic<bool> FStop{false};
+    std::thread FThread; // last: it starts once everything above is in place
+};
