@@ -1,9 +1,11 @@
 #include "window/UVorbel.h"
 
+#include "window/FormAccessible.h"
 #include "window/SystemMemory.h"
 
 #include <QApplication>
 #include <QFont>
+#include <QStringList>
 
 #include <limits>
 #include <string>
@@ -59,6 +61,12 @@ TForm1::TForm1()
     Label1.PaintOn(Canvas(), BtnFace());
     Label2.PaintOn(Canvas(), BtnFace());
     ShowDrawing();
+    // The labels are painted beside the boxes, so the boxes carry their
+    // captions as names; the labels are no results to describe.
+    NEdit->setAccessibleName(QString::fromUtf8(design::Label1.Caption));
+    REdit->setAccessibleName(QString::fromUtf8(design::Label2.Caption));
+    ClientPicture()->SetName(QString::fromUtf8(PictureName));
+    TakeTextsWritten();
 
     connect(ExitButton, &QPushButton::clicked, this, [this] { ExitButtonClick(); });
     connect(GOButton, &QPushButton::clicked, this, [this] { GOButtonClick(); });
@@ -123,6 +131,7 @@ void TForm1::RunPress(const TPressInput& Input) {
     const int32_t Width = ClientWidth();
     const int32_t Height = ClientHeight();
     TDrawing& Drawing = LendDrawing(Width, Height);
+    Drawing.Text.TakeWritten();
     FPress = std::make_unique<TPressThread>(
         Drawing.Canvas, Width, Height, Input, *NormalRN,
         [this](bool Whole) { PresentDrawing(Whole ? TRepaint::Window : TRepaint::Picture); },
@@ -141,6 +150,9 @@ void TForm1::PressThreadEnded(uint64_t Serial) {
     TakeBackDrawing();
     ShowDrawing();
     EndBusy();
+    // With the focus back where it was, and before an error box takes it.
+    if (const QString Results = PressResultsText(TakeTextsWritten()); !Results.isEmpty())
+        DescribePicture(Results);
     // Nothing is thrown into the event loop: whatever ended the press early
     // is shown over the picture drawn so far, and the window takes the next
     // press.
@@ -168,4 +180,14 @@ void TForm1::StopPress() {
         TakeBackDrawing();
     }
     EndBusy();
+}
+
+QString PressResultsText(const std::vector<std::string>& Written) {
+    QStringList Texts;
+    for (const std::string& Text : Written) {
+        const QString Words = QString::fromStdString(Text).simplified();
+        if (!Words.isEmpty())
+            Texts.append(Words);
+    }
+    return Texts.join(QStringLiteral("; "));
 }

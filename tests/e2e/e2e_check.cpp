@@ -21,6 +21,10 @@
 //       taken while it drew its markers: in the rectangle, every black pixel
 //       of PARTIAL is black in FULL or under its line, and no line shows yet;
 //       1 when not.
+//   e2e_check texts N R PRESS
+//       Prints the results the PRESS-th press of the session writes on the
+//       picture (every press so far with the same N and R), as a screen reader
+//       is told them: "R = r; a = a b = b", "." the decimal separator.
 //
 // Exit code 2 means the check could not be made (bad arguments, unreadable
 // image, a rectangle outside the image).
@@ -539,6 +543,29 @@ int Within(char** Argv) {
     return Foreign == 0 && Line == 0 ? 0 : 1;
 }
 
+int Texts(char** Argv) {
+    const int32_t N = StrToInt(Argv[2]);
+    const Extended R = StrToFloat(Argv[3]);
+    const int PressNo = StrToInt(Argv[4]);
+    if (N < 2 || PressNo < 1) {
+        std::fprintf(stderr, "inputs out of range\n");
+        return 2;
+    }
+    TNormalRN Gen;
+    Gen.Init();
+    std::vector<TXY> Pts;
+    for (int P = 1; P <= PressNo; ++P) {
+        Pts.assign(static_cast<std::size_t>(N), TXY{});
+        for (TXY& Pt : Pts)
+            Pt = MakePoint(R, Gen);
+    }
+    const TSums S = Accumulate(Pts);
+    const TLine L = FitLine(S, N);
+    std::printf("R = %s; a = %s b = %s\n", FloatToStrF(Coefficient(S, N), 5).c_str(),
+                FloatToStrF(L.A, 9).c_str(), FloatToStrF(L.B, 9).c_str());
+    return 0;
+}
+
 } // namespace
 
 int main(int Argc, char** Argv) {
@@ -552,6 +579,8 @@ int main(int Argc, char** Argv) {
             return Line(Argv);
         if (Mode == "within" && Argc == 8)
             return Within(Argv);
+        if (Mode == "texts" && Argc == 5)
+            return Texts(Argv);
     } catch (const Exception& E) {
         std::fprintf(stderr, "%s\n", E.Message().c_str());
         return 2;
@@ -560,7 +589,8 @@ int main(int Argc, char** Argv) {
                  "usage: %s press IMAGE LEFT TOP WIDTH HEIGHT N R PRESS [RATIO]\n"
                  "       %s same IMAGE1 IMAGE2 LEFT TOP WIDTH HEIGHT\n"
                  "       %s line IMAGE LEFT TOP WIDTH HEIGHT\n"
-                 "       %s within PARTIAL FULL LEFT TOP WIDTH HEIGHT\n",
-                 Argv[0], Argv[0], Argv[0], Argv[0]);
+                 "       %s within PARTIAL FULL LEFT TOP WIDTH HEIGHT\n"
+                 "       %s texts N R PRESS\n",
+                 Argv[0], Argv[0], Argv[0], Argv[0], Argv[0]);
     return 2;
 }
