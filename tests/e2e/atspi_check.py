@@ -206,10 +206,24 @@ def type_into(box, text):
     )
 
 
+def focused(obj):
+    return obj.get_state_set().contains(Atspi.StateType.FOCUSED)
+
+
+def wait_focus(obj, listener, seconds=10):
+    """Waits for obj to have the focus, and a moment for the focus event to
+    come in (the state decides: the program may not have heard yet that a
+    listener wants its events)."""
+    wait_for(
+        f"the focus on {describe(obj)}", lambda: listener.focus == obj or focused(obj), seconds
+    )
+    pump(0.2)
+
+
 def focus(obj, listener):
     if not Atspi.Component.grab_focus(obj):
         raise Failure(f"cannot focus {describe(obj)}")
-    wait_for(f"the focus on {describe(obj)}", lambda: listener.focus == obj, 10)
+    wait_focus(obj, listener)
 
 
 def press(button):
@@ -314,7 +328,7 @@ def main():
 
     box = wait_for(f"a message box captioned {ERROR_CAPTION!r}", error_box)
     ok = wait_for("an OK button in the box", lambda: find_one(box, "push button", "OK"))
-    wait_for("the focus on OK", lambda: listener.focus == ok, 10)
+    wait_focus(ok, listener)
     pump(0.3)
     announce("GO pressed with R = 1.5: the error box opens", listener.take())
     texts = [name(o) for o in walk(box) if role(o) == "label" and name(o)]
@@ -325,7 +339,7 @@ def main():
     print(f"error box: caption {name(box)!r}, text {ERROR_TEXT!r}, button OK")
 
     press(ok)
-    wait_for("the focus back on GO", lambda: listener.focus == go_button, 10)
+    wait_focus(go_button, listener)
     pump(0.3)
     announce("OK pressed: the box closes", listener.take())
 
