@@ -217,8 +217,8 @@ struct Expected {
     }
 };
 
-Expected Compute(int32_t W, int32_t H, int32_t N, Extended R, int Press) {
-    Expected E{Geometry(W, H)};
+// The sample of the Press-th press of a session whose presses all had N and R.
+std::vector<TXY> SampleOfPress(int32_t N, Extended R, int Press) {
     TNormalRN Gen;
     Gen.Init();
     std::vector<TXY> Pts;
@@ -227,6 +227,12 @@ Expected Compute(int32_t W, int32_t H, int32_t N, Extended R, int Press) {
         for (TXY& Pt : Pts)
             Pt = MakePoint(R, Gen);
     }
+    return Pts;
+}
+
+Expected Compute(int32_t W, int32_t H, int32_t N, Extended R, int Press) {
+    Expected E{Geometry(W, H)};
+    const std::vector<TXY> Pts = SampleOfPress(N, R, Press);
     for (const TXY& Pt : Pts)
         E.Markers.push_back({E.G.ScreenX(Pt.X), E.G.ScreenY(Pt.Y)});
     const TSums S = Accumulate(Pts);
@@ -551,15 +557,7 @@ int Texts(char** Argv) {
         std::fprintf(stderr, "inputs out of range\n");
         return 2;
     }
-    TNormalRN Gen;
-    Gen.Init();
-    std::vector<TXY> Pts;
-    for (int P = 1; P <= PressNo; ++P) {
-        Pts.assign(static_cast<std::size_t>(N), TXY{});
-        for (TXY& Pt : Pts)
-            Pt = MakePoint(R, Gen);
-    }
-    const TSums S = Accumulate(Pts);
+    const TSums S = Accumulate(SampleOfPress(N, R, PressNo));
     const TLine L = FitLine(S, N);
     std::printf("R = %s; a = %s b = %s\n", FloatToStrF(Coefficient(S, N), 5).c_str(),
                 FloatToStrF(L.A, 9).c_str(), FloatToStrF(L.B, 9).c_str());
