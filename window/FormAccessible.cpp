@@ -58,11 +58,11 @@ public:
     int childCount() const override { return QAccessibleWidget::childCount() + 1; }
     QAccessibleInterface* child(int Index) const override {
         if (Index == QAccessibleWidget::childCount())
-            return QAccessible::queryAccessibleInterface(Form()->ClientPicture());
+            return QAccessible::queryAccessibleInterface(Form()->AccessiblePicture());
         return QAccessibleWidget::child(Index);
     }
     int indexOfChild(const QAccessibleInterface* Child) const override {
-        if (Child != nullptr && Child->object() == Form()->ClientPicture())
+        if (Child != nullptr && Child->object() == Form()->AccessiblePicture())
             return QAccessibleWidget::childCount();
         return QAccessibleWidget::indexOfChild(Child);
     }

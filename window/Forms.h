@@ -104,7 +104,7 @@ public:
     void SetErrorDisplay(TErrorDisplay Display) { FErrorDisplay = std::move(Display); }
 
     // The picture as assistive technology sees it (window/FormAccessible.h).
-    TClientPicture* ClientPicture() const { return FClientPicture; }
+    TClientPicture* AccessiblePicture() const { return FClientPicture; }
     // Tells assistive technology what the picture shows now, in words: the
     // picture's description, and the window's too, since a screen reader
     // reads out a changed description only of the focused control or of

@@ -6,20 +6,29 @@
 #include "core/URN.h"
 #include "press/Design.h"
 #include "press/GoPress.h"
+#include "press/Presses.h"
 #include "window/Button.h"
 #include "window/Forms.h"
 #include "window/PressThread.h"
 
+#include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QString>
 
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+
+class QAction;
+class QMenu;
+class QSaveFile;
+class TPressesWindow;
 
 class TForm1 final : public TForm {
     Q_OBJECT
@@ -50,6 +59,30 @@ public:
     // From GO until PressEnded (or the window's close).
     bool Pressing() const { return FState != TPressState::Idle; }
 
+    // The run's presses: every press is added as it ends.
+    const TPressLog& Presses() const { return FPresses; }
+
+    // The client area's menu (right button, the Menu key, Shift+F10) and its
+    // items, in this order; Ctrl+C and Ctrl+S copy and save the picture
+    // where the focus is not in an edit box.
+    QMenu* ClientMenu;
+    QAction* CopyPictureAction;
+    QAction* SavePictureAction;
+    QAction* SaveSampleAction;
+    QAction* PressesAction;
+    // Opens the menu at a point of the client area.
+    void ShowClientMenu(QPoint At);
+
+    // The client area as it stands, controls and all, as the screen shows it.
+    QImage ClientPicture();
+    void CopyPicture();
+    void SavePicture();
+    void SaveSample();
+    void SavePresses();
+    // Opens the Presses window, or brings it to the front.
+    void ShowPresses();
+    TPressesWindow* PressesWindow() const { return FPressesWindow; }
+
 signals:
     // A press has ended and its picture is shown: completed, failed, or
     // stopped. Not sent for a press that the window's close stopped.
@@ -57,6 +90,8 @@ signals:
 
 protected:
     void FormClose() override;
+    void contextMenuEvent(QContextMenuEvent* Event) override;
+    void keyPressEvent(QKeyEvent* Event) override;
 
 private:
     enum class TPressState {
@@ -70,6 +105,16 @@ private:
     void EndBusy();
     // Stops a press at its next progress report, and waits for its thread.
     void StopPress();
+    // The number of the press the picture shows (or is drawing).
+    int64_t PictureNumber() const;
+    // Asks where to save a file, proposing Name in the folder used last;
+    // empty when the user cancels.
+    QString AskSavePath(const QString& Title, const std::string& Name, const QString& Filter,
+                        QWidget* Over);
+    // Writes a file under Path whole or not at all; a failure shows in the
+    // error box with the system's reason.
+    bool SaveFile(const QString& Path, const std::function<bool(QSaveFile&)>& Write);
+    bool FocusInEditBox() const;
 
     TPressState FState = TPressState::Idle;
     // Which press a queued end belongs to: one stopped by the close has
@@ -91,6 +136,10 @@ private:
     //   joins the thread before it reads the press's result.
     // Nothing else is shared: the press works on a copy of its input.
     std::unique_ptr<TPressThread> FPress;
+
+    TPressLog FPresses;
+    TPressesWindow* FPressesWindow = nullptr;
+    QString FSaveFolder;
 };
 
 // The one generator: created and seeded by FormCreate, freed by FormClose.

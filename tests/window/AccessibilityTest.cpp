@@ -91,7 +91,7 @@ TEST(Accessibility, PictureDescribesTheResultsOfTheLastPressThatDrewThem) {
     };
     TRecordedForm F;
     QAccessibleInterface* Window = QAccessible::queryAccessibleInterface(&F.Form);
-    QAccessibleInterface* Picture = QAccessible::queryAccessibleInterface(F.Form.ClientPicture());
+    QAccessibleInterface* Picture = QAccessible::queryAccessibleInterface(F.Form.AccessiblePicture());
     ASSERT_NE(Picture, nullptr);
     for (const TStep& S : Steps) {
         F.Press(S.N, S.R);
