@@ -3,16 +3,32 @@
 #include "window/Forms.h"
 
 #include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QAccessibleObject>
 #include <QAccessibleWidget>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QCoreApplication>
+#include <QStringList>
 #include <QWidget>
 
 namespace {
 
-// The picture: a graphic covering the client area, beside the controls.
-class TPictureAccessible final : public QAccessibleObject {
+bool HasFocus(const QWidget* Form) {
+    return QApplication::focusWidget() == Form;
+}
+
+// The picture: a graphic covering the client area, beside the controls. When
+// the client area itself has the focus (a tab stop, for its menu), the
+// picture is what has it.
+class TPictureAccessible final : public QAccessibleObject, public QAccessibleActionInterface {
 public:
     explicit TPictureAccessible(TClientPicture* Picture) : QAccessibleObject(Picture) {}
+
+    void* interface_cast(QAccessible::InterfaceType Type) override {
+        return Type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this)
+                                                    : nullptr;
+    }
 
     QAccessibleInterface* parent() const override {
         return QAccessible::queryAccessibleInterface(Picture()->Form());
@@ -39,12 +55,35 @@ public:
         State.invisible = !Form->isVisible();
         State.offscreen = !Form->isVisible() || Form->isMinimized();
         State.readOnly = true;
+        State.focusable = (Form->focusPolicy() & Qt::TabFocus) != 0;
+        State.focused = HasFocus(Form);
         return State;
     }
     QRect rect() const override {
         const QWidget* Form = Picture()->Form();
         return {Form->mapToGlobal(QPoint(0, 0)), Form->size()};
     }
+
+    // The client area's own: taking the focus, and its menu as the Menu key
+    // opens it.
+    QStringList actionNames() const override {
+        QStringList Names;
+        if ((Picture()->Form()->focusPolicy() & Qt::TabFocus) != 0)
+            Names << setFocusAction();
+        Names << showMenuAction();
+        return Names;
+    }
+    void doAction(const QString& Name) override {
+        QWidget* Form = Picture()->Form();
+        if (Name == setFocusAction()) {
+            Form->setFocus(Qt::OtherFocusReason);
+        } else if (Name == showMenuAction()) {
+            QContextMenuEvent Menu(QContextMenuEvent::Keyboard, QPoint(0, 0),
+                                   Form->mapToGlobal(QPoint(0, 0)));
+            QCoreApplication::sendEvent(Form, &Menu);
+        }
+    }
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
 
 private:
     TClientPicture* Picture() const { return static_cast<TClientPicture*>(object()); }
@@ -66,6 +105,11 @@ public:
             return QAccessibleWidget::childCount();
         return QAccessibleWidget::indexOfChild(Child);
     }
+    QAccessibleInterface* focusChild() const override {
+        if (HasFocus(widget()))
+            return child(QAccessibleWidget::childCount());
+        return QAccessibleWidget::focusChild();
+    }
     // A point on the client area that no control covers is on the picture.
     QAccessibleInterface* childAt(int X, int Y) const override {
         if (QAccessibleInterface* Control = QAccessibleWidget::childAt(X, Y))
@@ -78,11 +122,18 @@ private:
     TForm* Form() const { return static_cast<TForm*>(widget()); }
 };
 
-QAccessibleInterface* FormFactory(const QString&, QObject* Object) {
+QAccessibleInterface* FormFactory(const QString& ClassName, QObject* Object) {
     if (auto* Picture = dynamic_cast<TClientPicture*>(Object))
         return new TPictureAccessible(Picture);
     if (auto* Form = dynamic_cast<TForm*>(Object))
         return new TFormAccessible(Form);
+    // Any other window of the program's own (the Presses window) is a window
+    // too, not the anonymous filler Qt makes of a plain widget.
+    if (ClassName == QLatin1String("QWidget") && Object->isWidgetType()) {
+        auto* Widget = static_cast<QWidget*>(Object);
+        if (Widget->isWindow() && Widget->windowType() == Qt::Window)
+            return new QAccessibleWidget(Widget, QAccessible::Window);
+    }
     return nullptr;
 }
 
@@ -107,6 +158,13 @@ void TClientPicture::SetDescription(const QString& Description) {
     // Sent even when the text is the same: a press that drew the same
     // results has still drawn them anew.
     QAccessibleEvent Event(this, QAccessible::DescriptionChanged);
+    QAccessible::updateAccessibility(&Event);
+}
+
+void TClientPicture::TellFocused() {
+    if (!HasFocus(Form()))
+        return;
+    QAccessibleEvent Event(this, QAccessible::Focus);
     QAccessible::updateAccessibility(&Event);
 }
 

@@ -25,6 +25,9 @@ public:
     // Tells assistive technology of the change, so that a screen reader reads
     // the new description out.
     void SetDescription(const QString& Description);
+    // The form itself has the focus: tells assistive technology that the
+    // picture has it, which is what the user meets there.
+    void TellFocused();
 
 private:
     QString FName;

@@ -10,6 +10,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QLocale>
 #include <QMoveEvent>
 #include <QPaintEngine>
@@ -251,6 +252,15 @@ void TForm::closeEvent(QCloseEvent* Event) {
     FMaximize.reset();
     FormClose();
     Event->accept();
+}
+
+void TForm::focusInEvent(QFocusEvent* Event) {
+    QWidget::focusInEvent(Event);
+    // After Qt has told assistive technology that the window has the focus,
+    // which it does once this event is handled.
+    QMetaObject::invokeMethod(
+        FClientPicture, [Picture = FClientPicture] { Picture->TellFocused(); },
+        Qt::QueuedConnection);
 }
 
 void TForm::WindowDestroyed() {

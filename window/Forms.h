@@ -124,6 +124,7 @@ protected:
     void moveEvent(QMoveEvent* Event) override;
     void changeEvent(QEvent* Event) override;
     void closeEvent(QCloseEvent* Event) override;
+    void focusInEvent(QFocusEvent* Event) override;
 
     // The window's close event; runs once per close, whatever asked for it.
     virtual void FormClose() {}

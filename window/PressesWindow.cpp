@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
+#include <QStringList>
 #include <QTableWidget>
 #include <QTableWidgetItem>
 #include <QVBoxLayout>
@@ -43,6 +44,10 @@ TPressesWindow::TPressesWindow(const TPressLog& Log, QWidget* Owner)
     Table->setMinimumHeight(160);
 
     Plot->setFixedSize(PlotWidth, PlotHeight);
+    // For screen readers: the table reads cell by cell as it is; the plot
+    // says in words which r values it shows.
+    Table->setAccessibleName(QStringLiteral("Presses"));
+    Plot->setAccessibleName(QStringLiteral("The r of every press on an axis from -1 to 1"));
 
     auto* Buttons = new QHBoxLayout;
     Buttons->addStretch();
@@ -73,6 +78,19 @@ void TPressesWindow::Refresh() {
         Table->scrollToItem(Table->item(Row - 1, 0));
     SaveButton->setEnabled(Row > 0);
     DrawPlot();
+    Plot->setAccessibleDescription(PlotText(Presses));
+}
+
+QString PlotText(std::span<const TPressRecord> Presses) {
+    if (Presses.empty())
+        return QStringLiteral("No press has computed r yet.");
+    QStringList Values;
+    for (const TPressRecord& P : Presses)
+        Values.append(
+            QStringLiteral("press %1: r = %2, R = %3")
+                .arg(P.Number)
+                .arg(QString::fromStdString(P.CoefficientText), QString::fromStdString(P.RText)));
+    return Values.join(QStringLiteral("; "));
 }
 
 void TPressesWindow::DrawPlot() {

@@ -9,7 +9,10 @@
 #include "window/QtText.h"
 
 #include <QImage>
+#include <QString>
 #include <QWidget>
+
+#include <span>
 
 class QLabel;
 class QPushButton;
@@ -44,3 +47,7 @@ private:
     const TPressLog& FLog;
     QImage FPlotImage;
 };
+
+// The plot in words, for screen readers: each press's r and the R typed for
+// it, oldest first ("press 1: r = 0.56105, R = 0.5; press 2: …").
+QString PlotText(std::span<const TPressRecord> Presses);

@@ -9,7 +9,10 @@ action interface and reads the results from the picture's description, which
 must be what CHECKER ("e2e_check texts") computes for that press and what a
 screenshot shows (e2e_check press, at the place and size the picture reports).
 Then it makes an error (R = 1.5), reads the message box's caption, text and OK
-button, presses OK and sees the focus back on GO; last, it presses Exit.
+button, presses OK and sees the focus back on GO. With the focus on the
+picture it opens the client area's menu by Shift+F10 and by the Menu key
+(xdotool), closes it with Escape, chooses "Presses…" and reads the Presses
+window's table cell by cell and its plot's description. Last, it presses Exit.
 
 Along the way it records the events a screen reader hears and prints, per
 step, what such a reader (Orca's rules) announces: a focus change names the
@@ -33,6 +36,9 @@ PICTURE = "The sample, the axes and the least-squares line"
 WINDOW = "No Correlation"
 ERROR_CAPTION = "Pvorbel"
 ERROR_TEXT = "The value of R is not valid."
+MENU_ITEMS = ["Copy picture", "Save picture…", "Save sample as CSV…", "Presses…"]
+PRESSES_COLUMNS = ["Press", "N", "R", "r", "a", "b"]
+PLOT = "The r of every press on an axis from -1 to 1"
 # Generous: a loaded machine or a sanitizer build is slow to draw and to answer.
 WAIT = 60.0
 
@@ -259,6 +265,29 @@ def picture_shows(checker, picture, n, r, press_no):
         )
 
 
+def key(keys):
+    """Keys typed on the keyboard, to the window that has the focus."""
+    subprocess.run(["xdotool", "key", "--clearmodifiers", keys], check=True, timeout=30)
+
+
+def menu_of(listener):
+    """The client area's menu, when one of its items has the focus."""
+    item = listener.focus
+    if item is None or role(item) != "menu item":
+        return None
+    menu = item.get_parent()
+    if menu is None or not any(name(o) == MENU_ITEMS[0] for o in children(menu)):
+        return None
+    return menu
+
+
+def parse_results(text):
+    """r, a and b of "R = r; a = a b = b"."""
+    r_part, line_part = text.split("; ")
+    a_part, b_part = line_part.split(" b = ")
+    return r_part.removeprefix("R = "), a_part.removeprefix("a = "), b_part
+
+
 def main():
     pid, checker, n, r = int(sys.argv[1]), sys.argv[2], sys.argv[3], sys.argv[4]
     listener = Listener()
@@ -342,6 +371,57 @@ def main():
     wait_focus(go_button, listener)
     pump(0.3)
     announce("OK pressed: the box closes", listener.take())
+
+    # The client area's menu by keyboard: the picture has the focus there,
+    # Shift+F10 and the Menu key open the menu, Escape closes it.
+    focus(picture, listener)
+    announce("focus on the client area (the picture)", listener.take())
+    key("shift+F10")
+    # A menu is a popup, outside the application's tree: the reader meets it
+    # through its items as they take the focus.
+    key("Down")
+    menu = wait_for("the client area's menu after Shift+F10 and Down", lambda: menu_of(listener))
+    pump(0.3)
+    announce("Shift+F10, Down: the menu opens on its first item", listener.take())
+    items = [name(o) for o in children(menu) if role(o) == "menu item"]
+    if items != MENU_ITEMS:
+        raise Failure(f"the menu's items are {items}, not {MENU_ITEMS}")
+    key("Escape")
+    wait_focus(picture, listener)
+    announce("Escape: the menu closes", listener.take())
+    key("Menu")
+    key("Down")
+    menu = wait_for("the client area's menu after the Menu key and Down", lambda: menu_of(listener))
+    listener.take()
+    press(find_one(menu, "menu item", "Presses…"))
+
+    # The Presses window: its table read cell by cell, its plot in words.
+    presses = wait_for(
+        "a frame named 'Presses'",
+        lambda: next(
+            (w for w in children(app) if w is not None and role(w) == "frame"
+             and name(w) == "Presses"), None),
+    )
+    pump(0.5)
+    announce("Presses… chosen: the Presses window opens", listener.take())
+    table = find_one(presses, "table", "Presses")
+    rows = [
+        [name(Atspi.Table.get_accessible_at(table, row, column))
+         for column in range(Atspi.Table.get_n_columns(table))]
+        for row in range(Atspi.Table.get_n_rows(table))
+    ]
+    headers = [name(Atspi.Table.get_column_header(table, column))
+               for column in range(Atspi.Table.get_n_columns(table))]
+    r_drawn, a_drawn, b_drawn = parse_results(expected)
+    want = [["1", n, r, r_drawn, a_drawn, b_drawn]]
+    if headers != PRESSES_COLUMNS or rows != want:
+        raise Failure(f"the Presses table reads {headers} {rows}, not {PRESSES_COLUMNS} {want}")
+    print(f"Presses table: {headers} {rows}")
+    plot = find_one(presses, "image", PLOT)
+    plot_text = plot.get_description()
+    if plot_text != f"press 1: r = {r_drawn}, R = {r}":
+        raise Failure(f"the Presses plot is described as {plot_text!r}")
+    print(f"Presses plot: {plot_text!r}")
 
     # The program ends as the script does; the caller sees it go.
     press(exit_button)

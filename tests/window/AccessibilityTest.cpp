@@ -4,6 +4,7 @@
 // whose description holds the results each press drew.
 
 #include "window/FormAccessible.h"
+#include "window/PressesWindow.h"
 #include "window/UVorbel.h"
 
 #include "RecordedForm.h"
@@ -11,8 +12,15 @@
 #include <gtest/gtest.h>
 
 #include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QAccessibleInterface>
+#include <QAccessibleTableInterface>
+#include <QApplication>
+#include <QLabel>
+#include <QMenu>
 #include <QString>
+#include <QTableWidget>
+#include <QTest>
 
 #include <string>
 #include <vector>
@@ -91,7 +99,8 @@ TEST(Accessibility, PictureDescribesTheResultsOfTheLastPressThatDrewThem) {
     };
     TRecordedForm F;
     QAccessibleInterface* Window = QAccessible::queryAccessibleInterface(&F.Form);
-    QAccessibleInterface* Picture = QAccessible::queryAccessibleInterface(F.Form.AccessiblePicture());
+    QAccessibleInterface* Picture =
+        QAccessible::queryAccessibleInterface(F.Form.AccessiblePicture());
     ASSERT_NE(Picture, nullptr);
     for (const TStep& S : Steps) {
         F.Press(S.N, S.R);
@@ -102,6 +111,58 @@ TEST(Accessibility, PictureDescribesTheResultsOfTheLastPressThatDrewThem) {
         EXPECT_EQ(Window->text(QAccessible::Description).toStdString(), S.Description);
     }
     EXPECT_EQ(F.Shown.size(), 2u);
+}
+
+// The client area is a tab stop: there the picture has the focus, and its
+// actions take the focus and open the client area's menu.
+TEST(Accessibility, PictureTakesTheFocusAndOpensTheMenu) {
+    TRecordedForm F;
+    F.Form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&F.Form));
+    QAccessibleInterface* Window = QAccessible::queryAccessibleInterface(&F.Form);
+    QAccessibleInterface* Picture =
+        QAccessible::queryAccessibleInterface(F.Form.AccessiblePicture());
+    ASSERT_NE(Picture, nullptr);
+    EXPECT_TRUE(Picture->state().focusable);
+    QAccessibleActionInterface* Actions = Picture->actionInterface();
+    ASSERT_NE(Actions, nullptr);
+    Actions->doAction(QAccessibleActionInterface::setFocusAction());
+    EXPECT_EQ(QApplication::focusWidget(), &F.Form);
+    EXPECT_TRUE(Picture->state().focused);
+    EXPECT_EQ(Window->focusChild(), Picture);
+    Actions->doAction(QAccessibleActionInterface::showMenuAction());
+    EXPECT_TRUE(F.Form.ClientMenu->isVisible());
+    F.Form.ClientMenu->close();
+}
+
+// The Presses window's table reads cell by cell, and its plot says in words
+// which r values it shows.
+TEST(Accessibility, PressesTableAndPlotReadAsText) {
+    TRecordedForm F;
+    F.Press("5", "0.0");
+    F.Press("5", ".0");
+    F.Form.ShowPresses();
+    TPressesWindow* Presses = F.Form.PressesWindow();
+    ASSERT_NE(Presses, nullptr);
+    QAccessibleInterface* Window = QAccessible::queryAccessibleInterface(Presses);
+    ASSERT_NE(Window, nullptr);
+    EXPECT_EQ(Window->role(), QAccessible::Window);
+    EXPECT_EQ(Window->text(QAccessible::Name).toStdString(), "Presses");
+    QAccessibleInterface* Table = QAccessible::queryAccessibleInterface(Presses->Table);
+    ASSERT_NE(Table, nullptr);
+    QAccessibleTableInterface* Cells = Table->tableInterface();
+    ASSERT_NE(Cells, nullptr);
+    ASSERT_EQ(Cells->rowCount(), 2);
+    ASSERT_EQ(Cells->columnCount(), 6);
+    const char* const Second[] = {"2", "5", ".0", "-0.64803", "-1.28552975", "0.134812584"};
+    for (int Column = 0; Column < 6; ++Column)
+        EXPECT_EQ(Cells->cellAt(1, Column)->text(QAccessible::Name).toStdString(), Second[Column]);
+    QAccessibleInterface* Plot = QAccessible::queryAccessibleInterface(Presses->Plot);
+    ASSERT_NE(Plot, nullptr);
+    EXPECT_EQ(Plot->text(QAccessible::Name).toStdString(),
+              "The r of every press on an axis from -1 to 1");
+    EXPECT_EQ(Plot->text(QAccessible::Description).toStdString(),
+              "press 1: r = -0.039834, R = 0.0; press 2: r = -0.64803, R = .0");
 }
 
 } // namespace
