@@ -153,6 +153,13 @@ class Listener:
         except GLib.Error:
             pass  # an object gone by the time its event is read
 
+    def register_again(self):
+        """Has the bus tell the program once more what this listener wants."""
+        for kind in self.KINDS:
+            self._listener.deregister(kind)
+        for kind in self.KINDS:
+            self._listener.register(kind)
+
     def take(self):
         taken, self.events = self.events, []
         return taken
@@ -288,6 +295,24 @@ def parse_results(text):
     return r_part.removeprefix("R = "), a_part.removeprefix("a = "), b_part
 
 
+def until_heard(listener, away, home):
+    """Returns once the program sends its events here: a program that came up
+    just as the listener registered may not have heard of it. The focus goes
+    to `away` and back `home` until home's focus event comes in."""
+    for _ in range(10):
+        Atspi.Component.grab_focus(away)
+        Atspi.Component.grab_focus(home)
+        try:
+            wait_for("a focus event", lambda: listener.focus == home, 2)
+            pump(0.3)
+            listener.take()
+            return
+        except Failure:
+            print("   (no focus event: the listener registered again)")
+            listener.register_again()
+    raise Failure("the program sends no events to an AT-SPI listener")
+
+
 def main():
     pid, checker, n, r = int(sys.argv[1]), sys.argv[2], sys.argv[3], sys.argv[4]
     listener = Listener()
@@ -304,8 +329,7 @@ def main():
     picture = find_one(window, "image", PICTURE)
     found = (exit_button, n_box, go_button, r_box, picture)
     print(f"found: {', '.join(describe(o) for o in found)}")
-    pump(0.3)
-    listener.take()
+    until_heard(listener, go_button, exit_button)
 
     # A press, as a keyboard user makes it: N, R, then GO.
     focus(n_box, listener)
