@@ -382,6 +382,8 @@ void TForm1::ShowPresses() {
         // Only the main window's close ends the program.
         FPressesWindow->setAttribute(Qt::WA_QuitOnClose, false);
         connect(FPressesWindow, &TPressesWindow::SaveRequested, this, [this] { SavePresses(); });
+        // Room for a dozen rows above the plot.
+        FPressesWindow->resize(FPressesWindow->sizeHint().expandedTo(QSize(700, 600)));
     }
     FPressesWindow->Refresh();
     FPressesWindow->show();
