@@ -25,6 +25,9 @@ struct TPressInput {
     TColor BtnFace = design::BtnFace;
     // Free memory for the sample array in bytes; nothing when unknown.
     std::optional<uint64_t> AvailableMemory;
+    // The threads that may make the sample, the press's own included: the
+    // front end's choice, which changes nothing but the time it takes.
+    int32_t Threads = 1;
 };
 
 // What a press does to the window.
