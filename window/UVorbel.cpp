@@ -1,6 +1,7 @@
 #include "window/UVorbel.h"
 
 #include "window/SystemMemory.h"
+#include "window/SystemThreads.h"
 
 #include <QApplication>
 #include <QFont>
@@ -94,6 +95,7 @@ TPressInput TForm1::PressInput() const {
     Input.GOButtonHeight = GOButton->height();
     Input.BtnFace = BtnFace();
     Input.AvailableMemory = AvailableMemory();
+    Input.Threads = PressThreads();
     return Input;
 }
 

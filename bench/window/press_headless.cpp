@@ -7,12 +7,14 @@
 //
 // On success it prints the process's peak resident memory in bytes
 // ("peak-rss N BYTES"); a failed press prints its message and exits with 1.
+// PVORBEL_THREADS sets the threads that make the sample, as in the window.
 
 #include "core/URN.h"
 #include "press/GoPress.h"
 #include "press/ImageHost.h"
 #include "window/QtText.h"
 #include "window/SystemMemory.h"
+#include "window/SystemThreads.h"
 
 #include <QGuiApplication>
 
@@ -58,6 +60,7 @@ int main(int argc, char* argv[]) {
     Input.NText = N;
     Input.RText = R;
     Input.AvailableMemory = AvailableMemory();
+    Input.Threads = PressThreads();
     TNormalRN Generator;
     Generator.Init();
     const TPressResult Result = RunGOPress(Host, Input, Generator);
