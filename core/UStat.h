@@ -39,6 +39,9 @@ private:
     bool FPartners;
 };
 TSums Accumulate(std::span<const TXY> Pts);
+// One point's step of Accumulate: Accumulate is this for each point in turn,
+// from sums of 0.
+void AddToSums(TSums& S, const TXY& P);
 Extended Coefficient(const TSums& S, int32_t N);
 TLine FitLine(const TSums& S, int32_t N);
 TSegment ClipLine(Extended A, Extended B);

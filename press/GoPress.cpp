@@ -81,10 +81,10 @@ TPressEnd GOPress(TPressHost& Host, const TPressInput& Input, TNormalRN& Generat
     Canvas.Pen.Width = 1;
     Canvas.Brush.Style = TBrushStyle::bsClear;
 
-    if (MakeSample(Host, Pts, N, R, Map, Generator, Input.Threads) == TPressEnd::Stopped)
+    TSums Sums;
+    if (MakeSample(Host, Pts, N, R, Map, Generator, Input.Threads, Sums) == TPressEnd::Stopped)
         return TPressEnd::Stopped;
 
-    const TSums Sums = Accumulate(Pts.Points());
     R = Coefficient(Sums, N);
 
     Canvas.Font.Height = Input.GOButtonHeight - 3;

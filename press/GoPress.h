@@ -25,8 +25,9 @@ struct TPressInput {
     TColor BtnFace = design::BtnFace;
     // Free memory for the sample array in bytes; nothing when unknown.
     std::optional<uint64_t> AvailableMemory;
-    // The threads that may make the sample, the press's own included: the
-    // front end's choice, which changes nothing but the time it takes.
+    // More than 1: as many helper threads make the sample's deviates while
+    // the press's thread pairs them and draws, which changes nothing but the
+    // time it takes. The front end's choice.
     int32_t Threads = 1;
 };
 

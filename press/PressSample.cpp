@@ -34,8 +34,10 @@
 // stretches, and makes each point with the same operations as MakePoint
 // (TCorrelation). It then draws the point's marker at once and reports
 // progress every MarkerStride markers, exactly as alone; the canvas and the
-// host are never touched by another thread. The sums are formed afterwards
-// from the sample array, in point order, as before.
+// host are never touched by another thread. It also adds the point to the
+// sums there and then, in point order, with the very operations of
+// Accumulate's pass over the finished array (AddToSums): the same sums,
+// formed while the helpers work instead of after them.
 //
 // The generator ends where the single thread leaves it: skipped from its
 // state at the start by the uniforms up to the last deviate used. Deviates
@@ -95,7 +97,7 @@ private:
 };
 
 TPressEnd MakeSampleAlone(TPressHost& Host, TSample& Pts, int32_t N, Extended R,
-                          const TMapping& Map, TNormalRN& Generator) {
+                          const TMapping& Map, TNormalRN& Generator, TSums& Sums) {
     TMarkerRun Run(Host, Map);
     for (int32_t I = 1; I <= N; ++I) {
         TXY& P = Pts[I];
@@ -104,6 +106,7 @@ TPressEnd MakeSampleAlone(TPressHost& Host, TSample& Pts, int32_t N, Extended R,
             return TPressEnd::Stopped;
     }
     Run.Flush();
+    Sums = Accumulate(Pts.Points());
     return TPressEnd::Completed;
 }
 
@@ -238,7 +241,7 @@ void MakeStretch(const TNormalRN& Start, uint64_t K, uint64_t Cap, TStretch& Str
 }
 
 TPressEnd MakeSample(TPressHost& Host, TSample& Pts, int32_t N, Extended R, const TMapping& Map,
-                     TNormalRN& Generator, int32_t Threads) {
+                     TNormalRN& Generator, int32_t Threads, TSums& Sums) {
     const TCorrelation Correlation(R);
     const uint64_t PerPoint = Correlation.Partners() ? 2 : 1;
     const uint64_t Needed = N > 0 ? static_cast<uint64_t>(N) * PerPoint : 0;
@@ -248,13 +251,14 @@ TPressEnd MakeSample(TPressHost& Host, TSample& Pts, int32_t N, Extended R, cons
     const auto Helpers = static_cast<int32_t>(
         std::min<uint64_t>(static_cast<uint64_t>(std::max(Threads, 1)), Stretches));
     if (Threads <= 1 || Needed == 0)
-        return MakeSampleAlone(Host, Pts, N, R, Map, Generator);
+        return MakeSampleAlone(Host, Pts, N, R, Map, Generator, Sums);
 
     TStretchPipeline Pipeline(Generator, Needed, Helpers);
     if (Pipeline.Helpers() == 0)
-        return MakeSampleAlone(Host, Pts, N, R, Map, Generator);
+        return MakeSampleAlone(Host, Pts, N, R, Map, Generator, Sums);
 
     TMarkerRun Run(Host, Map);
+    Sums = {0.0_x, 0.0_x, 0.0_x, 0.0_x, 0.0_x};
     // The uniforms from the press's start up to the last deviate used, where
     // the generator is left however the sample ends.
     uint64_t Uniforms = 0;
@@ -278,6 +282,7 @@ TPressEnd MakeSample(TPressHost& Host, TSample& Pts, int32_t N, Extended R, cons
             TXY& P = Pts[I];
             P = Correlation.Partners() ? Correlation.Point(X, Deviate)
                                        : Correlation.Point(Deviate, 0.0_x);
+            AddToSums(Sums, P);
             bool GoOn = false;
             try {
                 GoOn = Run.Add(I, P);

@@ -18,11 +18,12 @@
 
 // Makes points 1..N of Pts (none for N < 1) and draws their markers with
 // Host's canvas (a 1-pixel pen and a clear brush, as set), reporting progress
-// every MarkerStride markers. Threads > 1 lets as many helper threads make
-// the deviates meanwhile (fewer for a small sample). Stopped: the host asked
-// to stop, nothing more is drawn. Raises where a marker's mapping fails.
+// every MarkerStride markers; Sums gets the five sums over the points, as
+// Accumulate forms them. Threads > 1 lets as many helper threads make the
+// deviates meanwhile (fewer for a small sample). Stopped: the host asked to
+// stop, nothing more is drawn. Raises where a marker's mapping fails.
 TPressEnd MakeSample(TPressHost& Host, TSample& Pts, int32_t N, Extended R, const TMapping& Map,
-                     TNormalRN& Generator, int32_t Threads);
+                     TNormalRN& Generator, int32_t Threads, TSums& Sums);
 
 // A stretch of the generator's stream: the deviates of StretchAttempts
 // attempts of the polar method, stretch K starting 2 K StretchAttempts

@@ -86,14 +86,19 @@ TOutcome Press(TProbeRN& Gen, const std::string& N, const std::string& R, int32_
     TSample Pts(Count, std::nullopt);
     TImageHost Scratch(Width, Height, Text);
     TProbeRN Again = Start;
-    EXPECT_EQ(
-        MakeSample(Scratch, Pts, Count, RValue, TMapping::ForClient(Width, Height), Again, Threads),
-        TPressEnd::Completed);
+    TSums Sums;
+    EXPECT_EQ(MakeSample(Scratch, Pts, Count, RValue, TMapping::ForClient(Width, Height), Again,
+                         Threads, Sums),
+              TPressEnd::Completed);
     EXPECT_EQ(Again.Seed(), Out.SeedAfter);
     Out.Points.assign(Pts.Points().begin(), Pts.Points().end());
     if (Count < 2)
         return Out;
-    const TSums Sums = Accumulate(Pts.Points());
+    // The sums as the press forms them, and as a pass over the finished
+    // array does.
+    const TSums Pass = Accumulate(Pts.Points());
+    for (const auto Part : {&TSums::Sx, &TSums::Sy, &TSums::Sxx, &TSums::Syy, &TSums::Sxy})
+        EXPECT_TRUE(SameBits(Sums.*Part, Pass.*Part));
     Out.Sums = Sums;
     Out.Coefficient = Coefficient(Sums, Count);
     try {
