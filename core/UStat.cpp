@@ -44,20 +44,24 @@ TXY TCorrelation::Point(Extended X, Extended Z) const {
 // Known answer: the five points of N = 5, R = 0 give Sx = -1.10129874684835.
 TSums Accumulate(std::span<const TXY> Pts) {
     TSums S{0.0_x, 0.0_x, 0.0_x, 0.0_x, 0.0_x};
-    for (const TXY& P : Pts)
-        AddToSums(S, P);
+    AddToSums(S, Pts);
     return S;
 }
 
-void AddToSums(TSums& S, const TXY& P) {
-    S.Sx = S.Sx + P.X;
-    S.Sy = S.Sy + P.Y;
-    const Extended XX = P.X * P.X;
-    S.Sxx = S.Sxx + XX;
-    const Extended YY = P.Y * P.Y;
-    S.Syy = S.Syy + YY;
-    const Extended XY = P.X * P.Y;
-    S.Sxy = S.Sxy + XY;
+void AddToSums(TSums& S, std::span<const TXY> Pts) {
+    // The sums stay in locals for the pass, not written back point by point.
+    TSums T = S;
+    for (const TXY& P : Pts) {
+        T.Sx = T.Sx + P.X;
+        T.Sy = T.Sy + P.Y;
+        const Extended XX = P.X * P.X;
+        T.Sxx = T.Sxx + XX;
+        const Extended YY = P.Y * P.Y;
+        T.Syy = T.Syy + YY;
+        const Extended XY = P.X * P.Y;
+        T.Sxy = T.Sxy + XY;
+    }
+    S = T;
 }
 
 // Pearson's r from the raw sums: r = c / sqrt(q p) with p, q, c the centred

@@ -39,9 +39,10 @@ private:
     bool FPartners;
 };
 TSums Accumulate(std::span<const TXY> Pts);
-// One point's step of Accumulate: Accumulate is this for each point in turn,
-// from sums of 0.
-void AddToSums(TSums& S, const TXY& P);
+// Accumulate carried on from sums S over more points: Accumulate is this
+// from sums of 0, so the sums of a sample taken in pieces, in order, are its
+// sums to the bit.
+void AddToSums(TSums& S, std::span<const TXY> Pts);
 Extended Coefficient(const TSums& S, int32_t N);
 TLine FitLine(const TSums& S, int32_t N);
 TSegment ClipLine(Extended A, Extended B);

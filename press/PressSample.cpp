@@ -34,10 +34,10 @@
 // stretches, and makes each point with the same operations as MakePoint
 // (TCorrelation). It then draws the point's marker at once and reports
 // progress every MarkerStride markers, exactly as alone; the canvas and the
-// host are never touched by another thread. It also adds the point to the
-// sums there and then, in point order, with the very operations of
-// Accumulate's pass over the finished array (AddToSums): the same sums,
-// formed while the helpers work instead of after them.
+// host are never touched by another thread. It also adds each stretch's
+// points to the sums once it is through them, in point order, with the very
+// operations of Accumulate's pass over the finished array (AddToSums): the
+// same sums, formed while the helpers work instead of after them.
 //
 // The generator ends where the single thread leaves it: skipped from its
 // state at the start by the uniforms up to the last deviate used. Deviates
@@ -268,6 +268,7 @@ TPressEnd MakeSample(TPressHost& Host, TSample& Pts, int32_t N, Extended R, cons
     bool HaveX = false;
     for (uint64_t K = 0; I < N; ++K) {
         const TStretch& Stretch = Pipeline.Take(K);
+        const int32_t Before = I;
         std::size_t J = 0;
         for (; J < Stretch.Deviates.size() && I < N; ++J) {
             Uniforms = 2 * (K * StretchAttempts + Stretch.Ends[J]);
@@ -282,7 +283,6 @@ TPressEnd MakeSample(TPressHost& Host, TSample& Pts, int32_t N, Extended R, cons
             TXY& P = Pts[I];
             P = Correlation.Partners() ? Correlation.Point(X, Deviate)
                                        : Correlation.Point(Deviate, 0.0_x);
-            AddToSums(Sums, P);
             bool GoOn = false;
             try {
                 GoOn = Run.Add(I, P);
@@ -295,6 +295,8 @@ TPressEnd MakeSample(TPressHost& Host, TSample& Pts, int32_t N, Extended R, cons
                 return TPressEnd::Stopped;
             }
         }
+        AddToSums(Sums, Pts.Points().subspan(static_cast<std::size_t>(Before),
+                                             static_cast<std::size_t>(I - Before)));
         if (Stretch.Error && I < N)
             std::rethrow_exception(Stretch.Error);
         Pipeline.Release(K, J);
