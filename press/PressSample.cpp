@@ -54,6 +54,10 @@ namespace {
 constexpr int32_t MarkerBatch = 256;
 static_assert(MarkerStride % MarkerBatch == 0);
 
+// Points whose memory a helper makes present at a time: 2 MiB of them where
+// a point takes 32 bytes, one large page.
+constexpr int64_t PrepareChunk = 65536;
+
 // Stretches in hand per helper: one being made, others waiting for the
 // press's thread, so that a helper rarely waits for it.
 constexpr std::size_t SlotsPerHelper = 3;
@@ -118,9 +122,12 @@ TPressEnd MakeSampleAlone(TPressHost& Host, TSample& Pts, int32_t N, Extended R,
 class TStretchPipeline {
 public:
     // Makes stretches of Start's stream until stopped; none need hold more
-    // than Needed deviates in all.
-    TStretchPipeline(const TNormalRN& Start, uint64_t Needed, int32_t Helpers)
-        : FStart(Start), FNeeded(Needed),
+    // than Needed deviates in all, PerPoint of them a point of Pts.
+    TStretchPipeline(const TNormalRN& Start, uint64_t Needed, int32_t Helpers, const TSample& Pts,
+                     uint64_t PerPoint)
+        : FStart(Start), FNeeded(Needed), FPts(Pts),
+          FPoints(static_cast<int64_t>(Needed / PerPoint)),
+          FPointsPerStretch(static_cast<int64_t>(StretchAttempts / PerPoint)),
           FSlots(static_cast<std::size_t>(Helpers) * SlotsPerHelper) {
         for (TSlot& Slot : FSlots) {
             Slot.Stretch.Deviates.reserve(StretchAttempts);
@@ -196,6 +203,7 @@ private:
                 K = FNext++;
                 Cap = FNeeded - FUsed;
             }
+            Prepare(K);
             TSlot& Slot = SlotOf(K);
             MakeStretch(FStart, K, Cap, Slot.Stretch);
             {
@@ -207,8 +215,34 @@ private:
         }
     }
 
+    // The first write of each page of the sample array is a page fault, which
+    // would all fall on the press's thread; the helpers make the pages
+    // present ahead of it instead, a chunk at a time, as far as the points
+    // that stretches up to K + 1 can reach (each holds at most
+    // FPointsPerStretch) and a chunk beyond.
+    void Prepare(uint64_t K) {
+        if (!FPreparing.load(std::memory_order_relaxed))
+            return;
+        const int64_t Want =
+            std::min(FPoints, static_cast<int64_t>(K + 2) * FPointsPerStretch + PrepareChunk);
+        int64_t Done = FPrepared.load(std::memory_order_relaxed);
+        while (Done < Want) {
+            const int64_t Next = std::min(Done + PrepareChunk, FPoints);
+            if (FPrepared.compare_exchange_weak(Done, Next, std::memory_order_relaxed)) {
+                if (!FPts.Prepare(Done + 1, Next))
+                    FPreparing.store(false, std::memory_order_relaxed);
+                Done = Next;
+            }
+        }
+    }
+
     const TNormalRN FStart;
     const uint64_t FNeeded;
+    const TSample& FPts;
+    const int64_t FPoints;
+    const int64_t FPointsPerStretch;
+    std::atomic<int64_t> FPrepared{0}; // points 1..FPrepared are present, or being made so
+    std::atomic<bool> FPreparing{true};
     std::vector<TSlot> FSlots;
     std::mutex FMutex;
     std::condition_variable FReady; // a stretch has been made
@@ -253,7 +287,7 @@ TPressEnd MakeSample(TPressHost& Host, TSample& Pts, int32_t N, Extended R, cons
     if (Threads <= 1 || Needed == 0)
         return MakeSampleAlone(Host, Pts, N, R, Map, Generator, Sums);
 
-    TStretchPipeline Pipeline(Generator, Needed, Helpers);
+    TStretchPipeline Pipeline(Generator, Needed, Helpers, Pts, PerPoint);
     if (Pipeline.Helpers() == 0)
         return MakeSampleAlone(Host, Pts, N, R, Map, Generator, Sums);
 

@@ -61,6 +61,28 @@ TSample::TSample(int32_t N, std::optional<uint64_t> Available) {
     AskForLargePages(FData.get(), static_cast<std::size_t>(Bytes));
 }
 
+bool TSample::Prepare([[maybe_unused]] int64_t First, [[maybe_unused]] int64_t Last) const {
+#if defined(__linux__) && !defined(__EMSCRIPTEN__) && defined(MADV_POPULATE_WRITE)
+    const auto Count = static_cast<int64_t>(FCount);
+    First = First < 0 ? 0 : First;
+    Last = Last >= Count ? Count - 1 : Last;
+    if (First > Last)
+        return true;
+    const uintptr_t Page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+    const auto Base = reinterpret_cast<uintptr_t>(FData.get());
+    // Whole pages only: a page shared with points outside the range is left
+    // to its first write.
+    const uintptr_t Begin =
+        (Base + static_cast<uintptr_t>(First) * sizeof(TXY) + Page - 1) / Page * Page;
+    const uintptr_t End = (Base + static_cast<uintptr_t>(Last + 1) * sizeof(TXY)) / Page * Page;
+    if (Begin >= End)
+        return true;
+    return madvise(reinterpret_cast<void*>(Begin), End - Begin, MADV_POPULATE_WRITE) == 0;
+#else
+    return false;
+#endif
+}
+
 std::span<const TXY> TSample::Points() const {
     if (FCount < 2)
         return {};
