@@ -4,6 +4,7 @@
 #include "window/PressesWindow.h"
 #include "window/SaveThread.h"
 #include "window/SystemMemory.h"
+#include "window/SystemThreads.h"
 
 #include <QAction>
 #include <QApplication>
@@ -172,6 +173,7 @@ TPressInput TForm1::PressInput() const {
     Input.GOButtonHeight = GOButton->height();
     Input.BtnFace = BtnFace();
     Input.AvailableMemory = AvailableMemory();
+    Input.Threads = PressThreads();
     return Input;
 }
 
