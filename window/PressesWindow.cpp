@@ -40,6 +40,8 @@ TPressesWindow::TPressesWindow(const TPressLog& Log, QWidget* Owner)
     Table->verticalHeader()->setVisible(false);
     Table->setSelectionBehavior(QAbstractItemView::SelectRows);
     Table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Tab leaves the table for the button; the arrows go from cell to cell.
+    Table->setTabKeyNavigation(false);
     Table->horizontalHeader()->setStretchLastSection(true);
     Table->setMinimumHeight(160);
 

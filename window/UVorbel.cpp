@@ -2,7 +2,9 @@
 
 #include "window/FormAccessible.h"
 #include "window/PressesWindow.h"
+#include "window/SaveThread.h"
 #include "window/SystemMemory.h"
+#include "window/SystemThreads.h"
 
 #include <QAction>
 #include <QApplication>
@@ -23,6 +25,7 @@
 #include <QStandardPaths>
 #include <QStringList>
 
+#include <atomic>
 #include <cstdlib>
 #include <limits>
 #include <string>
@@ -135,6 +138,7 @@ TForm1::TForm1()
 
 TForm1::~TForm1() {
     StopPress();
+    FSampleSave.reset();
 }
 
 void TForm1::FormCreate() {
@@ -149,8 +153,10 @@ void TForm1::FormClose() {
     // progress report.
     StopPress();
     NormalRN.reset();
+    // A sample still being written is not left half done: no file.
+    FSampleSave.reset();
     FPresses.Clear();
-    SaveSampleAction->setEnabled(false);
+    UpdateSampleAction();
     if (FPressesWindow != nullptr)
         FPressesWindow->close();
 }
@@ -167,6 +173,7 @@ TPressInput TForm1::PressInput() const {
     Input.GOButtonHeight = GOButton->height();
     Input.BtnFace = BtnFace();
     Input.AvailableMemory = AvailableMemory();
+    Input.Threads = PressThreads();
     return Input;
 }
 
@@ -219,7 +226,7 @@ void TForm1::PressThreadEnded(uint64_t Serial) {
     // With the focus back where it was, and before an error box takes it.
     if (const QString Results = PressResultsText(TakeTextsWritten()); !Results.isEmpty())
         DescribePicture(Results);
-    SaveSampleAction->setEnabled(FPresses.LastSample() != nullptr);
+    UpdateSampleAction();
     if (FPressesWindow != nullptr)
         FPressesWindow->Refresh();
     // Nothing is thrown into the event loop: whatever ended the press early
@@ -328,25 +335,21 @@ QString TForm1::AskSavePath(const QString& Title, const std::string& Name, const
 }
 
 bool TForm1::SaveFile(const QString& Path, const std::function<bool(QSaveFile&)>& Write) {
-    // QSaveFile writes a temporary file beside the target and renames it
-    // over the target only once everything is written: a failed save leaves
-    // no half-written file, and an earlier file of that name as it was.
-    QSaveFile File(Path);
-    QString Reason;
-    if (!File.open(QIODevice::WriteOnly)) {
-        Reason = File.errorString();
-    } else if (!Write(File)) {
-        Reason = File.errorString();
-        File.cancelWriting();
-        File.commit();
-    } else if (!File.commit()) {
-        Reason = File.errorString();
-    } else {
-        return true;
-    }
+    TSaveThread Save(
+        Path, [&Write](QSaveFile& File, const std::atomic<bool>&) { return Write(File); }, [] {});
+    Save.Join();
+    if (Save.Failure())
+        ShowSaveFailure(Path, *Save.Failure());
+    return !Save.Failure();
+}
+
+void TForm1::ShowSaveFailure(const QString& Path, const QString& Reason) {
     ShowError("Could not save \"" + QDir::toNativeSeparators(Path).toStdString() +
               "\": " + Reason.toStdString());
-    return false;
+}
+
+void TForm1::UpdateSampleAction() {
+    SaveSampleAction->setEnabled(FPresses.LastSample() != nullptr && !FSampleSave);
 }
 
 void TForm1::SavePicture() {
@@ -361,20 +364,40 @@ void TForm1::SavePicture() {
 
 void TForm1::SaveSample() {
     const TPressRecord* Last = FPresses.LastSample();
-    if (Last == nullptr)
+    if (Last == nullptr || FSampleSave)
         return;
     const TPressRecord Press = *Last;
     const QString Path =
         AskSavePath(QStringLiteral("Save sample as CSV"), SampleFileName(Press.Number),
                     QStringLiteral("CSV file (*.csv)"), this);
-    if (Path.isEmpty())
+    if (Path.isEmpty() || FSampleSave)
         return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    SaveFile(Path, [&Press](QSaveFile& File) {
-        return WriteSampleCsv(Press,
-                              [&File](std::string_view Piece) { return WriteAll(File, Piece); });
-    });
-    QApplication::restoreOverrideCursor();
+    FSampleSave = std::make_unique<TSaveThread>(
+        Path,
+        [Press](QSaveFile& File, const std::atomic<bool>& Stop) {
+            return WriteSampleCsv(Press, [&File, &Stop](std::string_view Piece) {
+                return !Stop.load(std::memory_order_relaxed) && WriteAll(File, Piece);
+            });
+        },
+        [this] {
+            QMetaObject::invokeMethod(
+                this, [this] { SampleSaveThreadEnded(); }, Qt::QueuedConnection);
+        });
+    UpdateSampleAction();
+}
+
+void TForm1::SampleSaveThreadEnded() {
+    // A save stopped by the close has gone before its end arrives.
+    if (!FSampleSave)
+        return;
+    FSampleSave->Join();
+    const QString Path = FSampleSave->Path();
+    const std::optional<QString> Failure = FSampleSave->Failure();
+    FSampleSave.reset();
+    UpdateSampleAction();
+    if (Failure)
+        ShowSaveFailure(Path, *Failure);
+    emit SampleSaveEnded();
 }
 
 void TForm1::SavePresses() {
@@ -394,6 +417,8 @@ void TForm1::ShowPresses() {
         // Only the main window's close ends the program.
         FPressesWindow->setAttribute(Qt::WA_QuitOnClose, false);
         connect(FPressesWindow, &TPressesWindow::SaveRequested, this, [this] { SavePresses(); });
+        // Room for a dozen rows above the plot.
+        FPressesWindow->resize(FPressesWindow->sizeHint().expandedTo(QSize(700, 600)));
     }
     FPressesWindow->Refresh();
     FPressesWindow->show();

@@ -29,6 +29,7 @@ class QAction;
 class QMenu;
 class QSaveFile;
 class TPressesWindow;
+class TSaveThread;
 
 class TForm1 final : public TForm {
     Q_OBJECT
@@ -77,7 +78,11 @@ public:
     QImage ClientPicture();
     void CopyPicture();
     void SavePicture();
+    // The sample is made again and written on a thread of its own; the item
+    // is disabled meanwhile, and SampleSaveEnded follows, after a failure has
+    // gone to the error display.
     void SaveSample();
+    bool SavingSample() const { return FSampleSave != nullptr; }
     void SavePresses();
     // Opens the Presses window, or brings it to the front.
     void ShowPresses();
@@ -87,6 +92,7 @@ signals:
     // A press has ended and its picture is shown: completed, failed, or
     // stopped. Not sent for a press that the window's close stopped.
     void PressEnded(const TPressResult& Result);
+    void SampleSaveEnded();
 
 protected:
     void FormClose() override;
@@ -114,6 +120,9 @@ private:
     // Writes a file under Path whole or not at all; a failure shows in the
     // error box with the system's reason.
     bool SaveFile(const QString& Path, const std::function<bool(QSaveFile&)>& Write);
+    void ShowSaveFailure(const QString& Path, const QString& Reason);
+    void SampleSaveThreadEnded();
+    void UpdateSampleAction();
     bool FocusInEditBox() const;
 
     TPressState FState = TPressState::Idle;
@@ -139,6 +148,7 @@ private:
 
     TPressLog FPresses;
     TPressesWindow* FPressesWindow = nullptr;
+    std::unique_ptr<TSaveThread> FSampleSave;
     QString FSaveFolder;
 };
 

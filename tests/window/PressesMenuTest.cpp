@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
@@ -26,6 +27,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <sys/resource.h>
 
@@ -64,6 +66,23 @@ std::string SampleText(const TPressRecord& Press) {
         return true;
     });
     return Text;
+}
+
+// Saves the last sample, and returns once the save has ended.
+void SaveSampleAndWait(TForm1& Form) {
+    QEventLoop Loop;
+    bool Ended = false;
+    const auto Connection = QObject::connect(&Form, &TForm1::SampleSaveEnded, &Loop, [&] {
+        Ended = true;
+        Loop.quit();
+    });
+    Form.SaveSampleAction->trigger();
+    if (Form.SavingSample()) {
+        QTimer::singleShot(60000, &Loop, &QEventLoop::quit);
+        Loop.exec();
+        EXPECT_TRUE(Ended) << "the save did not end within a minute";
+    }
+    QObject::disconnect(Connection);
 }
 
 std::vector<std::string> MenuTexts(const QMenu& Menu) {
@@ -199,7 +218,7 @@ TEST(SaveSample, TheLastDrawnSampleUnderItsPressNumber) {
     F.Press("5", "0.0");
     F.Press("7", "0.5");
     F.Press("5", "2"); // draws nothing
-    F.Form.SaveSampleAction->trigger();
+    SaveSampleAndWait(F.Form);
     ASSERT_EQ(Folder.Entries(), QStringList{"pvorbel-sample-2.csv"});
     ASSERT_NE(F.Form.Presses().LastSample(), nullptr);
     const std::string Text = ReadAll(Folder.File("pvorbel-sample-2.csv"));
@@ -229,7 +248,7 @@ TEST(SaveSample, AWriteErrorLeavesNoHalfWrittenFile) {
     rlimit Small = Old;
     Small.rlim_cur = 64 * 1024;
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &Small), 0);
-    F.Form.SaveSampleAction->trigger();
+    SaveSampleAndWait(F.Form);
     setrlimit(RLIMIT_FSIZE, &Old);
     std::signal(SIGXFSZ, OldHandler);
 
@@ -241,12 +260,29 @@ TEST(SaveSample, AWriteErrorLeavesNoHalfWrittenFile) {
     EXPECT_EQ(ReadAll(Target), "earlier\n");
 }
 
+// While a long sample is written the window stays live and the item is
+// disabled; closing the window then stops the save, leaving no file.
+TEST(SaveSample, RunsBesideTheWindowAndStopsWithIt) {
+    TSaveFolder Folder;
+    TRecordedForm F;
+    F.Press("2000000", "0.5");
+    F.Form.SaveSampleAction->trigger();
+    ASSERT_TRUE(F.Form.SavingSample());
+    EXPECT_FALSE(F.Form.SaveSampleAction->isEnabled());
+    QApplication::processEvents();
+    F.Form.close();
+    EXPECT_FALSE(F.Form.SavingSample());
+    QApplication::processEvents();
+    EXPECT_TRUE(Folder.Entries().isEmpty()) << Folder.Entries().join(' ').toStdString();
+    EXPECT_TRUE(F.Shown.empty());
+}
+
 TEST(SaveSample, AFolderThatIsNotThereIsReported) {
     TSaveFolder Folder;
     qputenv("PVORBEL_TEST_SAVE_DIR", Folder.File("missing").toLocal8Bit());
     TRecordedForm F;
     F.Press("5", "0.0");
-    F.Form.SaveSampleAction->trigger();
+    SaveSampleAndWait(F.Form);
     ASSERT_EQ(F.Shown.size(), 1U);
     EXPECT_EQ(F.Shown[0].rfind("Could not save \"", 0), 0U) << F.Shown[0];
     EXPECT_TRUE(Folder.Entries().isEmpty());
