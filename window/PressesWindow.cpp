@@ -45,6 +45,8 @@ TPressesWindow::TPressesWindow(const TPressLog& Log, QWidget* Owner)
     Table->setMinimumHeight(160);
 
     Plot->setFixedSize(PlotWidth, PlotHeight);
+    Table->setAccessibleName(QStringLiteral("Presses"));
+    Plot->setAccessibleName(QStringLiteral("r of each press"));
 
     auto* Buttons = new QHBoxLayout;
     Buttons->addStretch();
@@ -83,6 +85,7 @@ void TPressesWindow::DrawPlot() {
     TQtText Text(font());
     TPixelCanvas Canvas(Image, Text);
     DrawPressesPlot(Canvas, PlotWidth, PlotHeight, FLog.Computed());
+    Plot->setAccessibleDescription(QString::fromStdString(PressesPlotNote(FLog.Computed())));
     FPlotImage = PixelView(Image).copy();
     FPlotImage.setDevicePixelRatio(devicePixelRatioF());
     Plot->setPixmap(QPixmap::fromImage(FPlotImage));
