@@ -84,15 +84,16 @@ void TPressesWindow::Refresh() {
 }
 
 QString PlotText(std::span<const TPressRecord> Presses) {
+    const QString Note = QString::fromStdString(PressesPlotNote(Presses));
     if (Presses.empty())
-        return QStringLiteral("No press has computed r yet.");
+        return Note;
     QStringList Values;
     for (const TPressRecord& P : Presses)
         Values.append(
             QStringLiteral("press %1: r = %2, R = %3")
                 .arg(P.Number)
                 .arg(QString::fromStdString(P.CoefficientText), QString::fromStdString(P.RText)));
-    return Values.join(QStringLiteral("; "));
+    return Values.join(QStringLiteral("; ")) + QStringLiteral(". ") + Note;
 }
 
 void TPressesWindow::DrawPlot() {

@@ -49,5 +49,6 @@ private:
 };
 
 // The plot in words, for screen readers: each press's r and the R typed for
-// it, oldest first ("press 1: r = 0.56105, R = 0.5; press 2: …").
+// it, oldest first ("press 1: r = 0.56105, R = 0.5; press 2: …"), then the
+// plot's explaining line.
 QString PlotText(std::span<const TPressRecord> Presses);

@@ -443,7 +443,7 @@ def main():
     print(f"Presses table: {headers} {rows}")
     plot = find_one(presses, "image", PLOT)
     plot_text = plot.get_description()
-    if plot_text != f"press 1: r = {r_drawn}, R = {r}":
+    if not plot_text.startswith(f"press 1: r = {r_drawn}, R = {r}. "):
         raise Failure(f"the Presses plot is described as {plot_text!r}")
     print(f"Presses plot: {plot_text!r}")
 

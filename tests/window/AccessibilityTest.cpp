@@ -162,7 +162,9 @@ TEST(Accessibility, PressesTableAndPlotReadAsText) {
     EXPECT_EQ(Plot->text(QAccessible::Name).toStdString(),
               "The r of every press on an axis from -1 to 1");
     EXPECT_EQ(Plot->text(QAccessible::Description).toStdString(),
-              "press 1: r = -0.039834, R = 0.0; press 2: r = -0.64803, R = .0");
+              "press 1: r = -0.039834, R = 0.0; press 2: r = -0.64803, R = .0. Dots: r of each "
+              "press, newest red. Green: R. Shaded: where 95% of samples' r fall for N = 5, R = "
+              ".0.");
 }
 
 } // namespace
