@@ -166,7 +166,7 @@ EMSCRIPTEN_KEEPALIVE const char* PVorbelShownError() {
 
 // The picture: its pixels as RGBA bytes, row by row, its size in device
 // pixels and its ratio of device pixels to CSS pixels; then the client
-// area's size in CSS pixels.
+// area's size in CSS pixels, and in device pixels.
 EMSCRIPTEN_KEEPALIVE const uint32_t* PVorbelPixels() {
     return Program ? Program->Picture.Bits() : nullptr;
 }
@@ -187,6 +187,12 @@ EMSCRIPTEN_KEEPALIVE int32_t PVorbelClientWidth() {
 }
 EMSCRIPTEN_KEEPALIVE int32_t PVorbelClientHeight() {
     return Program ? Program->ClientHeight : 0;
+}
+EMSCRIPTEN_KEEPALIVE int32_t PVorbelClientDeviceWidth() {
+    return Program ? static_cast<int32_t>(Program->Picture.Ratio().Edge(Program->ClientWidth)) : 0;
+}
+EMSCRIPTEN_KEEPALIVE int32_t PVorbelClientDeviceHeight() {
+    return Program ? static_cast<int32_t>(Program->Picture.Ratio().Edge(Program->ClientHeight)) : 0;
 }
 
 } // extern "C"

@@ -17,6 +17,7 @@ import { after, before, describe, test } from 'node:test';
 import {
   canvasPNG,
   canvasSize,
+  captureDownloads,
   launch,
   open,
   pressGO,
@@ -34,10 +35,12 @@ const Height = 900;
 const work = mkdtempSync(join(tmpdir(), 'pvorbel-web-'));
 let server;
 let browser;
+let downloads;
 
 before(async () => {
   server = await serve(site);
   browser = await launch();
+  downloads = await captureDownloads(browser, work);
 });
 after(async () => {
   await browser?.close();
@@ -67,6 +70,52 @@ async function runChecker(page, n, r, press, client = undefined) {
     throw error;
   }
 }
+
+// A PNG's size in pixels, from its header.
+function pngSize(png) {
+  assert.equal(png.subarray(1, 4).toString('latin1'), 'PNG');
+  return { width: png.readUInt32BE(16), height: png.readUInt32BE(20) };
+}
+
+// Whether two PNGs have the same size and the same pixels, as the desktop's
+// checker reads them.
+function samePicture(a, b) {
+  const { width, height } = pngSize(a);
+  assert.deepEqual(pngSize(b), { width, height }, 'the pictures\' sizes');
+  const [fileA, fileB] = [a, b].map((png) => {
+    const file = join(work, `same-${++shots}.png`);
+    writeFileSync(file, png);
+    return file;
+  });
+  try {
+    execFileSync(checker, ['same', fileA, fileB, '0', '0', String(width), String(height)], { stdio: 'pipe' });
+    return true;
+  } catch (error) {
+    if (error.status === 1) return false;
+    throw error;
+  }
+}
+
+// The client area's menu: whether it is open, and each item's text and
+// whether it can be chosen.
+async function menuShown(page) {
+  return page.$eval('#menu', (menu) =>
+    menu.hidden
+      ? null
+      : [...menu.querySelectorAll('[role="menuitem"]')].map(
+          (item) => `${item.textContent}${item.getAttribute('aria-disabled') === 'true' ? ' (disabled)' : ''}`,
+        ),
+  );
+}
+
+// Opens the menu with the right button on the picture and chooses an item.
+async function fromMenu(page, item, at = { x: 600, y: 500 }) {
+  await page.mouse.click(at.x, at.y, { button: 'right' });
+  assert.notEqual(await menuShown(page), null, 'the menu did not open');
+  await page.click(`#menu [role="menuitem"]:nth-child(${MenuItems.indexOf(item) + 1})`);
+}
+
+const MenuItems = ['Copy picture', 'Save picture…', 'Save sample as CSV…', 'Presses…'];
 
 async function results(page) {
   return page.$eval('#results', (e) => e.textContent);
@@ -219,8 +268,8 @@ async function expectFocusSeen(page, state) {
 
 // What a screen reader says as the page changes, read from Chromium's
 // accessibility tree: each object the focus moves to (with its value and
-// description, and first the dialog it enters), and each new text of a live
-// region. Listen starts; each heard gives what was said since.
+// description, and first the dialog or menu it enters), and each new text of
+// a live region. Listen starts; each heard gives what was said since.
 async function listen(page) {
   await page.evaluate(() => {
     window.focusMoves_ = [document.activeElement];
@@ -239,14 +288,15 @@ async function heard(page) {
     // dialog) was cut short by what followed.
     const node = await page.accessibility.snapshot({ root: move.asElement() });
     if (!node) continue;
-    const entered = await move.evaluate((e) => {
-      const dialog = e.closest('dialog');
+    const within = 'dialog, [role="menu"]';
+    const entered = await move.evaluate((e, within) => {
+      const dialog = e.closest(within);
       const before = window.lastFocus_;
       window.lastFocus_ = e;
       return dialog !== null && !dialog.contains(before);
-    });
+    }, within);
     if (entered) {
-      const dialog = await move.evaluateHandle((e) => e.closest('dialog'));
+      const dialog = await move.evaluateHandle((e, within) => e.closest(within), within);
       said.push(describe(await page.accessibility.snapshot({ root: dialog.asElement() })));
     }
     said.push(describe(node));
@@ -401,6 +451,17 @@ describe('the browser edition', () => {
     assert.equal(markers.length, 5);
     for (const [x, y] of [...markers, [line[0], line[1]], [line[2], line[3]]])
       assert.ok(x - 2 >= 0 && x + 2 <= width && y - 2 >= 25 && y + 2 <= height, `(${x}, ${y}) in ${width} x ${height}`);
+    // A long press on the picture opens its menu where the finger is; a tap
+    // elsewhere closes it.
+    await page.touchscreen.touchStart(200, 300);
+    await new Promise((resolve) => setTimeout(resolve, 800));
+    await page.touchscreen.touchEnd();
+    assert.deepEqual(await menuShown(page), MenuItems.map((i) => i.replace(/CSV…$/, 'CSV… (disabled)')), 'after a long press');
+    // Moved left as far as it must to stay on the page, no farther.
+    const at = await page.$eval('#menu', (e) => [e.offsetLeft + e.offsetWidth, e.offsetTop]);
+    assert.deepEqual(at, [390, 300]);
+    await page.tap('#n');
+    assert.equal(await menuShown(page), null, 'after a tap elsewhere');
     await page.tap('#exit');
     assert.equal(await page.$eval('#ended', (e) => e.hidden), false);
     await page.close();
@@ -543,6 +604,9 @@ describe('the browser edition', () => {
   // the way. A key is a key's name, or { type } for text typed (Tab into a
   // box selects its text, so typing replaces it). A new state of the page
   // (a menu, a dialog) takes its place here, with the keys that reach it.
+  const PictureName = 'The sample, the axes and the least-squares line';
+  // The picture, described by the default press's results.
+  const Picture = `image "${PictureName}": R = -0.039834; a = -0.0503804671 b = -0.147217649`;
   const journey = [
     { state: 'at the start', keys: [], heard: ['button "Exit"'] },
     {
@@ -556,8 +620,25 @@ describe('the browser edition', () => {
       ],
     },
     {
+      state: 'with the menu open',
+      keys: ['Tab', 'Tab', 'Shift+F10'],
+      heard: [
+        'textbox "R =" 0.0',
+        Picture,
+        `menu "${PictureName}"`,
+        'menuitem "Copy picture"',
+      ],
+    },
+    { state: 'after Escape closed the menu', keys: ['ArrowDown', 'Escape'], heard: ['menuitem "Save picture…"', Picture] },
+    {
+      state: 'with the Presses dialog open',
+      keys: ['ContextMenu', 'End', 'Enter'],
+      heard: [`menu "${PictureName}"`, 'menuitem "Copy picture"', 'menuitem "Presses…"', 'dialog "Presses"', 'region "Presses"'],
+    },
+    { state: 'after Escape closed the Presses dialog', keys: ['Escape'], heard: [Picture] },
+    {
       state: 'with the error dialog open',
-      keys: ['Tab', { type: '1.5' }, 'Shift+Tab', 'Enter'],
+      keys: ['Shift+Tab', { type: '1.5' }, 'Shift+Tab', 'Enter'],
       heard: [
         'textbox "R =" 0.0',
         'button "GO"',
@@ -708,6 +789,90 @@ describe('the browser edition', () => {
     assert.deepEqual(await canvasSize(page), { width: 529, height: 201 });
     await pressGO(page);
     assert.ok(await checkPress(page, '5', '0.0', 1), 'Start again did not seed a new generator');
+    await page.close();
+  });
+
+  test('the picture\'s menu: by the right button, the Menu key and Shift+F10; the picture saved and copied as shown', async () => {
+    // At 1.5 device pixels to the CSS pixel, with an odd client area: the
+    // picture's file is in device pixels, cut to the client area.
+    const [width, height, ratio] = [801, 601, 1.5];
+    const page = await fresh({ width, height, ratio });
+    await browser.defaultBrowserContext().overridePermissions(server.url, ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
+    // Before any press: the designed picture, and nothing yet to save as CSV.
+    await page.mouse.click(450, 150, { button: 'right' });
+    assert.deepEqual(await menuShown(page), [
+      'Copy picture',
+      'Save picture…',
+      'Save sample as CSV… (disabled)',
+      'Presses…',
+    ]);
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'copy-picture');
+    await page.click('#save-picture');
+    const designed = await downloads.next();
+    assert.equal(designed.name, 'pvorbel-press-0.png');
+    assert.ok(samePicture(readFileSync(designed.path), await canvasPNG(page)), 'the designed picture as saved');
+    assert.deepEqual(pngSize(readFileSync(designed.path)), { width: 793, height: 301 });
+
+    await pressGO(page);
+    await fromMenu(page, 'Save picture…');
+    const saved = await downloads.next();
+    assert.deepEqual([saved.name, saved.state], ['pvorbel-press-1.png', 'completed']);
+    const shown = await canvasPNG(page);
+    assert.deepEqual(pngSize(shown), { width: 1201, height: 901 });
+    assert.ok(samePicture(readFileSync(saved.path), shown), 'the saved picture is not the one shown');
+    assert.ok(await checkPress(page, '5', '0.0', 1, { width, height, ratio }));
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'picture');
+
+    // The keyboard's ways to the menu, on the focused picture, and back.
+    for (const key of ['Shift+F10', 'ContextMenu']) {
+      await page.focus('#r');
+      await page.keyboard.press('Tab');
+      await chord(page, key);
+      assert.equal(await page.evaluate(() => document.activeElement.id), 'copy-picture', key);
+      await page.keyboard.press('Escape');
+      assert.equal(await menuShown(page), null, key);
+      assert.equal(await page.evaluate(() => document.activeElement.id), 'picture', key);
+    }
+    // Copy picture: the clipboard holds the picture shown, as a PNG.
+    await chord(page, 'Shift+F10');
+    await page.keyboard.press('Enter');
+    await page.waitForFunction(() => document.getElementById('status').textContent !== '');
+    assert.equal(await page.$eval('#status', (e) => e.textContent), 'The picture is on the clipboard.');
+    const copied = await page.evaluate(async () => {
+      const [item] = await navigator.clipboard.read();
+      const bytes = new Uint8Array(await (await item.getType('image/png')).arrayBuffer());
+      return { types: item.types, base64: btoa(String.fromCharCode(...bytes)) };
+    });
+    assert.deepEqual(copied.types, ['image/png']);
+    assert.ok(samePicture(Buffer.from(copied.base64, 'base64'), shown), 'the copied picture is not the one shown');
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'picture');
+
+    // Where the browser refuses the clipboard, the error box says so.
+    await browser.defaultBrowserContext().clearPermissionOverrides();
+    await browser.defaultBrowserContext().overridePermissions(server.url, []);
+    await chord(page, 'Shift+F10');
+    await page.keyboard.press('Enter');
+    await page.waitForFunction(() => document.getElementById('error').open);
+    const refused = await dialogShown(page);
+    assert.match(refused.text, /^The picture could not be copied: .+\. Save picture… downloads it as a file instead\.$/);
+    await closeDialog(page);
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'picture');
+
+    // After Exit the picture stays, and with it its two items; the program's
+    // are gone with it.
+    await page.click('#exit');
+    await page.mouse.click(450, 150, { button: 'right' });
+    assert.deepEqual(await menuShown(page), [
+      'Copy picture',
+      'Save picture…',
+      'Save sample as CSV… (disabled)',
+      'Presses… (disabled)',
+    ]);
+    await page.click('#save-picture');
+    const kept = await downloads.next();
+    assert.equal(kept.name, 'pvorbel-press-1.png');
+    assert.ok(samePicture(readFileSync(kept.path), shown), 'the picture saved after Exit');
+    assert.deepEqual(page.errors, []);
     await page.close();
   });
 

@@ -1,5 +1,5 @@
-// The page: the controls, the window's client area, the error dialog and the
-// locale's decimal separator. The program itself (the generator, the press and
+// The page: the controls, the window's client area with its menu, the error
+// and Presses dialogs and the locale's decimal separator. The program itself (the generator, the press and
 // all its drawing) runs in worker.js, and its pictures go to the canvas
 // through screen.js, both off the page's thread, so that neither a long press
 // nor a large picture ever holds the page up. The designed window comes from
@@ -20,6 +20,9 @@
   const errorBox = document.getElementById('error');
   const errorCaption = document.getElementById('error-caption');
   const errorText = document.getElementById('error-text');
+  const status = document.getElementById('status');
+  const pressesBox = document.getElementById('presses');
+  const pressesRows = document.querySelector('#presses-table tbody');
 
   // The decimal separator of the browser's locale: one character, "." when
   // the locale gives none or more than one.
@@ -41,6 +44,8 @@
   let worker = null;
   let running = false; // a press is under way
   let started = false; // the worker is ready and the program has not ended
+  let presses = 0; // GO presses since the start, the number of the one under way or last
+  let shown = null; // the picture on the canvas: its client area in device pixels
 
   function setControls() {
     exitButton.disabled = !started && !running;
@@ -49,6 +54,7 @@
     goButton.disabled = !started || running;
     document.body.setAttribute('aria-busy', running ? 'true' : 'false');
     client.dataset.state = !worker ? 'ended' : running ? 'pressing' : started ? 'idle' : 'starting';
+    setMenu();
   }
 
   // The window's client area in CSS pixels (style.css cuts it to the
@@ -158,6 +164,8 @@
         // zoom or screen until the next press.
         canvas.style.zoom = zoom / message.ratio;
         setClientSize(message.clientWidth, message.clientHeight);
+        shown = { width: message.deviceWidth, height: message.deviceHeight };
+        setMenu();
         break;
       case Messages.Ready:
         started = true;
@@ -190,6 +198,8 @@
   function start() {
     started = false;
     running = false;
+    presses = 0;
+    setPressesRows([]);
     ended.hidden = true;
     setClientSize();
     nEdit.value = Design.nText;
@@ -218,6 +228,8 @@
     started = false;
     running = false;
     focusAfterPress = null;
+    menu.close(false);
+    closePresses();
     setControls();
     ended.hidden = false;
   }
@@ -226,6 +238,7 @@
     if (!started || running) return;
     focusAfterPress = document.activeElement === goButton ? goButton : null;
     running = true;
+    presses += 1;
     setControls();
     // GO maximizes: the client area becomes the viewport at once, in the
     // window colour until the press's first picture fills it.
@@ -251,6 +264,177 @@
     start();
     exitButton.focus();
   });
+
+  // A file the page hands to the browser's downloads.
+  function download(blob, name) {
+    const url = URL.createObjectURL(blob);
+    const link = Object.assign(document.createElement('a'), { href: url, download: name });
+    document.body.append(link);
+    link.click();
+    link.remove();
+    // Once the download has surely started.
+    setTimeout(() => URL.revokeObjectURL(url), 60000);
+  }
+
+  // Said to a screen reader, once.
+  function announce(text) {
+    status.textContent = '';
+    status.textContent = text;
+  }
+
+  // The picture as it stands: the client area of the canvas's last picture,
+  // in its device pixels, as a PNG.
+  function picturePNG() {
+    const copy = new OffscreenCanvas(shown.width, shown.height);
+    copy.getContext('2d').drawImage(canvas, 0, 0);
+    return copy.convertToBlob({ type: 'image/png' });
+  }
+
+  function pictureName() {
+    return `pvorbel-press-${presses}.png`;
+  }
+
+  // The clipboard takes a picture where the browser lets a page write one;
+  // elsewhere the error box says so and what to do instead.
+  function copyPicture() {
+    const failed = (reason) =>
+      showError(
+        `The picture could not be copied: ${reason.replace(/\.$/, '')}. Save picture… downloads it as a file instead.`,
+      );
+    if (!navigator.clipboard?.write || typeof ClipboardItem === 'undefined') {
+      failed('this browser does not let a page copy pictures');
+      return;
+    }
+    // The item takes the picture's promise, so that the write starts while
+    // the click still counts as the user's.
+    navigator.clipboard
+      .write([new ClipboardItem({ 'image/png': picturePNG() })])
+      .then(() => announce('The picture is on the clipboard.'))
+      .catch((error) => failed(error.message || String(error)));
+  }
+
+  function savePicture() {
+    const name = pictureName();
+    picturePNG().then((blob) => download(blob, name));
+  }
+
+  // The Presses dialog: beside the window, not modal. Closing it gives the
+  // focus back to where it was when the dialog was asked for (ReturnTo), if
+  // it was inside.
+  let focusAfterPresses = null;
+  function openPresses(returnTo) {
+    if (!pressesBox.open) {
+      focusAfterPresses = returnTo;
+      pressesBox.show();
+    }
+    document.getElementById('presses-frame').focus();
+  }
+
+  function closePresses() {
+    if (!pressesBox.open) return;
+    const inside = pressesBox.contains(document.activeElement);
+    pressesBox.close();
+    if (inside && focusAfterPresses?.isConnected && !focusAfterPresses.disabled) focusAfterPresses.focus();
+    focusAfterPresses = null;
+  }
+
+  // The table's rows: each press as { press, n, typedR, r, a, b }, texts.
+  const pressesTable = document.getElementById('presses-table');
+  const pressesEmpty = document.getElementById('presses-empty');
+  function pressRow(press) {
+    const row = document.createElement('tr');
+    for (const text of [press.press, press.n, press.typedR, press.r, press.a, press.b])
+      row.append(Object.assign(document.createElement('td'), { textContent: text }));
+    return row;
+  }
+  function setPressesRows(rows) {
+    pressesRows.replaceChildren(...rows.map(pressRow));
+    pressesTable.hidden = rows.length === 0;
+    pressesEmpty.hidden = rows.length > 0;
+  }
+
+  pressesBox.addEventListener('keydown', (event) => {
+    if (event.key !== 'Escape') return;
+    event.preventDefault();
+    closePresses();
+  });
+  document.getElementById('presses-close').addEventListener('click', closePresses);
+
+  const menu = new PopupMenu(document.getElementById('menu'), {
+    'copy-picture': copyPicture,
+    'save-picture': savePicture,
+    'save-sample': () => {},
+    'show-presses': openPresses,
+  });
+
+  // What the menu offers now: the picture once there is one (also after
+  // Exit, which keeps it), the rest while the program runs.
+  function setMenu() {
+    menu.enable('copy-picture', shown !== null);
+    menu.enable('save-picture', shown !== null);
+    menu.enable('save-sample', false);
+    menu.enable('show-presses', worker !== null);
+  }
+
+  // The menu opens at the pointer, or from the keyboard at the client
+  // area's top-left corner below the controls' row.
+  function openMenuOnPicture() {
+    const { left, top } = client.getBoundingClientRect();
+    canvas.focus();
+    menu.open(left, top + 25 * zoom);
+  }
+  canvas.addEventListener('contextmenu', (event) => {
+    event.preventDefault();
+    // The Menu key and Shift+F10 are taken as keys below, where the browser
+    // sends no event of its own for them.
+    if (menu.isOpen) return;
+    canvas.focus();
+    menu.open(event.clientX, event.clientY);
+  });
+  canvas.addEventListener('keydown', (event) => {
+    if (event.key === 'ContextMenu' || (event.key === 'F10' && event.shiftKey)) {
+      event.preventDefault();
+      openMenuOnPicture();
+    }
+  });
+  // A long press on a touch screen, where the browser has no context menu
+  // event of its own for it. The finger's lifting then does nothing more:
+  // the browser would take it for a tap on the picture, which would take the
+  // focus from the menu.
+  {
+    let held = null;
+    let opened = false;
+    const release = () => {
+      if (held) clearTimeout(held.timer);
+      held = null;
+    };
+    canvas.addEventListener('pointerdown', (event) => {
+      release();
+      opened = false;
+      if (event.pointerType !== 'touch') return;
+      const { clientX: x, clientY: y } = event;
+      held = {
+        x,
+        y,
+        timer: setTimeout(() => {
+          held = null;
+          if (!menu.isOpen) {
+            opened = true;
+            canvas.focus();
+            menu.open(x, y);
+          }
+        }, 500),
+      };
+    });
+    canvas.addEventListener('pointermove', (event) => {
+      if (held && Math.hypot(event.clientX - held.x, event.clientY - held.y) > 10) release();
+    });
+    for (const type of ['pointerup', 'pointercancel']) canvas.addEventListener(type, release);
+    canvas.addEventListener('touchend', (event) => {
+      if (opened) event.preventDefault();
+      opened = false;
+    });
+  }
 
   start();
 

@@ -33,7 +33,8 @@ const Messages = Object.freeze({
   // program -> screen -> page. A picture: `bitmap` an ImageBitmap of it in
   // device pixels (to the screen only), `ratio` its device pixels per CSS
   // pixel, `clientWidth` and `clientHeight` the window's client area in CSS
-  // pixels, which the picture covers at least.
+  // pixels, which the picture covers at least, `deviceWidth` and
+  // `deviceHeight` the same in the picture's device pixels.
   Picture: 'picture',
   // program -> screen -> page. A press has ended: `error` the error box's
   // text as raised (what copying it gives) or null, `shown` the same as the

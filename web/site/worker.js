@@ -117,6 +117,8 @@ function showPicture() {
       ratio: program._PVorbelRatio(),
       clientWidth: program._PVorbelClientWidth(),
       clientHeight: program._PVorbelClientHeight(),
+      deviceWidth: program._PVorbelClientDeviceWidth(),
+      deviceHeight: program._PVorbelClientDeviceHeight(),
     },
     [bitmap],
   );
