@@ -109,7 +109,7 @@ async function menuShown(page) {
 }
 
 // Opens the menu with the right button on the picture and chooses an item.
-async function fromMenu(page, item, at = { x: 600, y: 500 }) {
+async function fromMenu(page, item, at = { x: 450, y: 150 }) {
   await page.mouse.click(at.x, at.y, { button: 'right' });
   assert.notEqual(await menuShown(page), null, 'the menu did not open');
   await page.click(`#menu [role="menuitem"]:nth-child(${MenuItems.indexOf(item) + 1})`);
@@ -456,7 +456,7 @@ describe('the browser edition', () => {
     await page.touchscreen.touchStart(200, 300);
     await new Promise((resolve) => setTimeout(resolve, 800));
     await page.touchscreen.touchEnd();
-    assert.deepEqual(await menuShown(page), MenuItems.map((i) => i.replace(/CSV…$/, 'CSV… (disabled)')), 'after a long press');
+    assert.deepEqual(await menuShown(page), MenuItems, 'after a long press');
     // Moved left as far as it must to stay on the page, no farther.
     const at = await page.$eval('#menu', (e) => [e.offsetLeft + e.offsetWidth, e.offsetTop]);
     assert.deepEqual(at, [390, 300]);
@@ -872,6 +872,90 @@ describe('the browser edition', () => {
     const kept = await downloads.next();
     assert.equal(kept.name, 'pvorbel-press-1.png');
     assert.ok(samePicture(readFileSync(kept.path), shown), 'the picture saved after Exit');
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  });
+
+  test('the sample as CSV and the Presses dialog, kept up to date; Start again starts an empty list', async () => {
+    const page = await fresh();
+    // The default press's five points, each coordinate the exact binary
+    // value rounded to 21 digits: glibc's %.20Le of the same 80 bits as a
+    // long double, made with the software Extended and its correctly rounded
+    // logarithm (x87's logl puts the second x and the fifth y one unit in
+    // the last place off these).
+    const DefaultSample = [
+      'x,y',
+      '3.56591581228987644359e-04,-1.14743487544573278419e+00',
+      '-1.46398028614707500031e+00,-9.70504688048249971417e-01',
+      '-5.17819935497276763621e-01,1.32600246066175568290e+00',
+      '9.77475361918200335426e-01,-6.80023568196440716363e-01',
+      '-9.73304787034275489051e-02,7.91356371139783886784e-01',
+      '',
+    ].join('\n');
+    await pressGO(page);
+    await fromMenu(page, 'Save sample as CSV…');
+    const first = await downloads.next();
+    assert.deepEqual([first.name, readFileSync(first.path, 'utf8')], ['pvorbel-sample-1.csv', DefaultSample]);
+
+    // Three more presses: one that fails before its points (not listed, and
+    // the sample stays the first's), one of 50 points, one that fails after
+    // its point but before r (not listed, yet its one point can be saved).
+    const rows = [['1', '5', '0.0', '-0.039834', '-0.0503804671', '-0.147217649']];
+    await pressWith(page, '5', '1.5');
+    await closeDialog(page);
+    await fromMenu(page, 'Save sample as CSV…');
+    const again = await downloads.next();
+    assert.deepEqual([again.name, readFileSync(again.path, 'utf8')], ['pvorbel-sample-1.csv', DefaultSample]);
+    await pressWith(page, '50', ' .5');
+    const said = (await results(page)).match(/^R = (\S+); a = (\S+) b = (\S+)$/).slice(1);
+    rows.push(['3', '50', ' .5', ...said]);
+    await pressWith(page, '1', '0.5');
+    await closeDialog(page);
+    await fromMenu(page, 'Save sample as CSV…');
+    const single = await downloads.next();
+    assert.equal(single.name, 'pvorbel-sample-4.csv');
+    assert.match(readFileSync(single.path, 'utf8'), /^x,y\n-?\d\.\d{20}e[+-]\d\d,-?\d\.\d{20}e[+-]\d\d\n$/);
+
+    const table = () =>
+      page.$$eval('#presses-table tbody tr', (trs) => trs.map((tr) => [...tr.cells].map((td) => td.textContent)));
+    await fromMenu(page, 'Presses…');
+    assert.equal(await page.$eval('#presses', (e) => e.open), true);
+    assert.deepEqual(await table(), rows);
+    // While open it follows the presses; the plot names every r.
+    await pressWith(page, '5', '0.0');
+    rows.push(['5', '5', '0.0', ...(await results(page)).match(/^R = (\S+); a = (\S+) b = (\S+)$/).slice(1)]);
+    assert.deepEqual(await table(), rows);
+    const named = `r of each press, on an axis from -1 to 1: ${rows.map((r) => r[3]).join(', ')}. `;
+    await page.waitForFunction(
+      (named) => document.getElementById('presses-plot').getAttribute('aria-label').startsWith(named),
+      { timeout: 5000 },
+      named,
+    );
+    const plot = await page.$eval('#presses-plot', (e) => [e.width, e.height]);
+    assert.deepEqual(plot, [640, 180]);
+
+    await page.click('#presses-save');
+    const saved = await downloads.next();
+    assert.equal(saved.name, 'pvorbel-presses.csv');
+    const lines = readFileSync(saved.path, 'utf8').split('\n');
+    const digits = '-?\\d\\.\\d{20}e[+-]\\d\\d';
+    assert.equal(lines[0], 'press,N,R,r,a,b');
+    assert.deepEqual(lines.slice(1, -1).map((line) => line.split(',').slice(0, 2)), rows.map((r) => r.slice(0, 2)));
+    for (const line of lines.slice(1, -1)) assert.match(line, new RegExp(`^\\d+,\\d+(,${digits}){4}$`));
+    assert.equal(lines.at(-1), '');
+    assert.match(lines[1], /^1,5,0\.0{20}e\+00,-3\.98\d+e-02,-5\.03\d+e-02,-1\.47\d+e-01$/);
+
+    // Exit closes it; Start again starts a new list.
+    await page.click('#exit');
+    assert.equal(await page.$eval('#presses', (e) => e.open), false);
+    await page.click('#again');
+    await waitIdle(page);
+    await fromMenu(page, 'Presses…');
+    assert.deepEqual(await table(), []);
+    assert.equal(await page.$eval('#presses-empty', (e) => e.hidden), false);
+    await expectNoViolations(page, 'the Presses dialog of a new run');
+    await pressGO(page);
+    assert.deepEqual(await table(), [rows[0]]);
     assert.deepEqual(page.errors, []);
     await page.close();
   });

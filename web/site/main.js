@@ -44,8 +44,8 @@
   let worker = null;
   let running = false; // a press is under way
   let started = false; // the worker is ready and the program has not ended
-  let presses = 0; // GO presses since the start, the number of the one under way or last
-  let shown = null; // the picture on the canvas: its client area in device pixels
+  let shown = null; // the picture on the canvas: its client area in device pixels, its file name
+  let sample = 0; // the last press that drew all its points, 0 before any
 
   function setControls() {
     exitButton.disabled = !started && !running;
@@ -164,7 +164,7 @@
         // zoom or screen until the next press.
         canvas.style.zoom = zoom / message.ratio;
         setClientSize(message.clientWidth, message.clientHeight);
-        shown = { width: message.deviceWidth, height: message.deviceHeight };
+        shown = { width: message.deviceWidth, height: message.deviceHeight, name: message.name };
         setMenu();
         break;
       case Messages.Ready:
@@ -180,12 +180,21 @@
       case Messages.Done:
         running = false;
         if (message.texts.length > 0) results.textContent = message.texts.join('; ');
+        sample = message.sample;
+        if (message.row) addPressRow(message.row);
         setControls();
         // Unless the user has moved it since; before the error box opens, so
         // that closing the box returns the focus there.
         if (focusAfterPress && document.activeElement === document.body) focusAfterPress.focus();
         focusAfterPress = null;
         if (message.error !== null) showError(message.shown, message.error);
+        break;
+      case Messages.File:
+        if (message.error) showError(message.error);
+        else download(message.blob, message.name);
+        break;
+      case Messages.Plot:
+        showPlot(message);
         break;
       default:
         break;
@@ -198,7 +207,7 @@
   function start() {
     started = false;
     running = false;
-    presses = 0;
+    sample = 0;
     setPressesRows([]);
     ended.hidden = true;
     setClientSize();
@@ -238,7 +247,6 @@
     if (!started || running) return;
     focusAfterPress = document.activeElement === goButton ? goButton : null;
     running = true;
-    presses += 1;
     setControls();
     // GO maximizes: the client area becomes the viewport at once, in the
     // window colour until the press's first picture fills it.
@@ -290,10 +298,6 @@
     return copy.convertToBlob({ type: 'image/png' });
   }
 
-  function pictureName() {
-    return `pvorbel-press-${presses}.png`;
-  }
-
   // The clipboard takes a picture where the browser lets a page write one;
   // elsewhere the error box says so and what to do instead.
   function copyPicture() {
@@ -314,7 +318,7 @@
   }
 
   function savePicture() {
-    const name = pictureName();
+    const { name } = shown;
     picturePNG().then((blob) => download(blob, name));
   }
 
@@ -326,6 +330,7 @@
     if (!pressesBox.open) {
       focusAfterPresses = returnTo;
       pressesBox.show();
+      askForPlot(true);
     }
     document.getElementById('presses-frame').focus();
   }
@@ -334,6 +339,7 @@
     if (!pressesBox.open) return;
     const inside = pressesBox.contains(document.activeElement);
     pressesBox.close();
+    askForPlot(false);
     if (inside && focusAfterPresses?.isConnected && !focusAfterPresses.disabled) focusAfterPresses.focus();
     focusAfterPresses = null;
   }
@@ -352,6 +358,33 @@
     pressesTable.hidden = rows.length === 0;
     pressesEmpty.hidden = rows.length > 0;
   }
+  // A new press at the foot of the table, in view.
+  function addPressRow(press) {
+    const row = pressRow(press);
+    pressesRows.append(row);
+    pressesTable.hidden = false;
+    pressesEmpty.hidden = true;
+    if (pressesBox.open) row.scrollIntoView({ block: 'nearest' });
+  }
+
+  // The plot, drawn by the program at the size the dialog gives it, in
+  // device pixels.
+  const plot = document.getElementById('presses-plot');
+  const plotRenderer = plot.getContext('bitmaprenderer');
+  function askForPlot(shown) {
+    if (worker) worker.postMessage({ type: Messages.ShowPlot, shown, ratio: windowRatio() });
+  }
+  function showPlot(message) {
+    plot.width = message.plot.width;
+    plot.height = message.plot.height;
+    plot.style.width = `${(message.plot.width / message.ratio) * zoom}px`;
+    plot.style.height = `${(message.plot.height / message.ratio) * zoom}px`;
+    plotRenderer.transferFromImageBitmap(message.plot);
+    plot.setAttribute('aria-label', message.label);
+  }
+  document.getElementById('presses-save').addEventListener('click', () => {
+    if (worker) worker.postMessage({ type: Messages.Save, kind: Files.Presses });
+  });
 
   pressesBox.addEventListener('keydown', (event) => {
     if (event.key !== 'Escape') return;
@@ -363,7 +396,7 @@
   const menu = new PopupMenu(document.getElementById('menu'), {
     'copy-picture': copyPicture,
     'save-picture': savePicture,
-    'save-sample': () => {},
+    'save-sample': () => worker.postMessage({ type: Messages.Save, kind: Files.Sample }),
     'show-presses': openPresses,
   });
 
@@ -372,7 +405,7 @@
   function setMenu() {
     menu.enable('copy-picture', shown !== null);
     menu.enable('save-picture', shown !== null);
-    menu.enable('save-sample', false);
+    menu.enable('save-sample', started && !running && sample > 0);
     menu.enable('show-presses', worker !== null);
   }
 
