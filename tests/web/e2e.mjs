@@ -635,7 +635,23 @@ describe('the browser edition', () => {
       keys: ['ContextMenu', 'End', 'Enter'],
       heard: [`menu "${PictureName}"`, 'menuitem "Copy picture"', 'menuitem "Presses…"', 'dialog "Presses"', 'region "Presses"'],
     },
-    { state: 'after Escape closed the Presses dialog', keys: ['Escape'], heard: [Picture] },
+    {
+      state: 'after the Presses dialog\'s Close',
+      keys: ['Tab', 'Tab', 'Enter'],
+      heard: ['button "Save as CSV…"', 'button "Close"', Picture],
+    },
+    {
+      state: 'after Escape closed the Presses dialog',
+      keys: ['Shift+F10', 'ArrowUp', 'Enter', 'Escape'],
+      heard: [
+        `menu "${PictureName}"`,
+        'menuitem "Copy picture"',
+        'menuitem "Presses…"',
+        'dialog "Presses"',
+        'region "Presses"',
+        Picture,
+      ],
+    },
     {
       state: 'with the error dialog open',
       keys: ['Shift+Tab', { type: '1.5' }, 'Shift+Tab', 'Enter'],
