@@ -197,12 +197,9 @@ EMSCRIPTEN_KEEPALIVE const char* PVorbelShownError() {
     return Program ? Program->ShownError.c_str() : "";
 }
 
-// The last press's number (0 before the first), the Presses table's row it
-// added (its cells separated by tabs; null when it did not compute r), and the
-// number of the last press that drew all its points (0 when none has).
-EMSCRIPTEN_KEEPALIVE int32_t PVorbelPressNumber() {
-    return Program ? static_cast<int32_t>(Program->Log.Count()) : 0;
-}
+// The Presses table's row the last press added (its cells separated by tabs;
+// null when it did not compute r), and the number of the last press that drew
+// all its points (0 when none has).
 EMSCRIPTEN_KEEPALIVE const char* PVorbelRow() {
     return Program && !Program->Row.empty() ? Program->Row.c_str() : nullptr;
 }

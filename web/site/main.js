@@ -1,6 +1,7 @@
 // The page: the controls, the window's client area with its menu, the error
-// and Presses dialogs and the locale's decimal separator. The program itself (the generator, the press and
-// all its drawing) runs in worker.js, and its pictures go to the canvas
+// and Presses dialogs and the locale's decimal separator. The program itself
+// (the generator, the press and all its drawing, the presses and their files)
+// runs in worker.js, and its pictures go to the canvas
 // through screen.js, both off the page's thread, so that neither a long press
 // nor a large picture ever holds the page up. The designed window comes from
 // design.js, the messages' names from messages.js.
@@ -367,12 +368,12 @@
     if (pressesBox.open) row.scrollIntoView({ block: 'nearest' });
   }
 
-  // The plot, drawn by the program at the size the dialog gives it, in
-  // device pixels.
+  // The plot, drawn by the program at its own size in the window's device
+  // pixels, while the dialog is open.
   const plot = document.getElementById('presses-plot');
   const plotRenderer = plot.getContext('bitmaprenderer');
-  function askForPlot(shown) {
-    if (worker) worker.postMessage({ type: Messages.ShowPlot, shown, ratio: windowRatio() });
+  function askForPlot(visible) {
+    if (worker) worker.postMessage({ type: Messages.ShowPlot, shown: visible, ratio: windowRatio() });
   }
   function showPlot(message) {
     plot.width = message.plot.width;

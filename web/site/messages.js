@@ -49,9 +49,8 @@ const Messages = Object.freeze({
   // program -> screen -> page. A press has ended: `error` the error box's
   // text as raised (what copying it gives) or null, `shown` the same as the
   // box shows it, `texts` what the press wrote, in order, for the
-  // screen-reader text; `press` its number, `row` its row of the Presses
-  // table ({ press, n, typedR, r, a, b }, texts) when it computed r, else
-  // null; `sample` the number of the last press that drew all its points,
+  // screen-reader text; `row` its row of the Presses table
+  // ({ press, n, typedR, r, a, b }, texts) when it computed r, else null; `sample` the number of the last press that drew all its points,
   // whose sample can be saved, 0 when none has.
   Done: 'done',
   // program -> screen -> page. The answer to Save: `name` the file's name

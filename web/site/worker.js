@@ -157,7 +157,6 @@ function press(message) {
     error: status === 0 ? null : program.UTF8ToString(program._PVorbelError()),
     shown: status === 0 ? null : program.UTF8ToString(program._PVorbelShownError()),
     texts,
-    press: program._PVorbelPressNumber(),
     row: row === 0 ? null : rowOf(program.UTF8ToString(row)),
     sample: program._PVorbelSampleNumber(),
   });
@@ -198,12 +197,15 @@ function showPlot() {
   if (plotRatio === null) return;
   program._PVorbelPlot(plotRatio);
   const plot = bitmapOf(program._PVorbelPlotPixels(), program._PVorbelPlotWidth(), program._PVorbelPlotHeight());
-  screen.postMessage({
-    type: Messages.Plot,
-    plot,
-    ratio: program._PVorbelPlotRatio(),
-    label: program.UTF8ToString(program._PVorbelPlotLabel()),
-  }, [plot]);
+  screen.postMessage(
+    {
+      type: Messages.Plot,
+      plot,
+      ratio: program._PVorbelPlotRatio(),
+      label: program.UTF8ToString(program._PVorbelPlotLabel()),
+    },
+    [plot],
+  );
 }
 
 let startWith;
