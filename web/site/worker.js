@@ -171,7 +171,9 @@ function rowOf(text) {
 }
 
 // A file the program writes comes in parts (Module.filePart), copies of its
-// memory, which become the file's Blob.
+// memory, each a Blob at once, so that the browser stores one part while the
+// program writes the next; the file's Blob is then the parts joined, which
+// copies nothing.
 const FileKinds = { [Files.Sample]: 0, [Files.Presses]: 1 };
 let fileParts = [];
 
@@ -217,7 +219,7 @@ const ready = (async () => {
   const face = new FontFace(FontFamily, 'url(fonts/monapo.ttf)');
   self.fonts.add(face);
   await face.load();
-  program = await createPVorbel({ textOut, showPicture, filePart: (part) => fileParts.push(part) });
+  program = await createPVorbel({ textOut, showPicture, filePart: (part) => fileParts.push(new Blob([part])) });
   const start = await startMessage;
   program._PVorbelStart(start.ratio);
   screen.postMessage({ type: Messages.Ready });
