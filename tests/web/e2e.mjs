@@ -537,6 +537,11 @@ describe('the browser edition', () => {
       caption: 'Pvorbel',
       text: 'Calculation of the inverse matrix failed.',
     });
+    // The Presses dialog lists the failed press with its r, without a and b.
+    await closeDialog(second);
+    await fromMenu(second, 'Presses…');
+    const failed = await second.$eval('#presses-table tbody tr:last-child', (tr) => [...tr.cells].map((td) => td.textContent));
+    assert.deepEqual(failed, ['2', '2', '0', (await results(second)).replace(/^R = /, ''), '', '']);
     await second.close();
     await page.close();
   });
