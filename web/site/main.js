@@ -210,6 +210,7 @@
     running = false;
     sample = 0;
     setPressesRows([]);
+    clearPlot();
     ended.hidden = true;
     setClientSize();
     nEdit.value = Design.nText;
@@ -372,6 +373,12 @@
   // pixels, while the dialog is open.
   const plot = document.getElementById('presses-plot');
   const plotRenderer = plot.getContext('bitmaprenderer');
+  const plotLabel = plot.getAttribute('aria-label');
+  // A new run's dialog shows no plot of the last run's until its own comes.
+  function clearPlot() {
+    plotRenderer.transferFromImageBitmap(null);
+    plot.setAttribute('aria-label', plotLabel);
+  }
   function askForPlot(visible) {
     if (worker) worker.postMessage({ type: Messages.ShowPlot, shown: visible, ratio: windowRatio() });
   }
