@@ -49,19 +49,29 @@ bool TMapping::MarkerCentre(const TXY& P, TPoint& Centre) const {
     return true;
 }
 
-TPressEnd GOPress(TPressHost& Host, const TPressInput& Input, TNormalRN& Generator) {
+TPressEnd GOPress(TPressHost& Host, const TPressInput& Input, TNormalRN& Generator,
+                  TPressRecord* Record) {
     TCanvas& Canvas = Host.Canvas();
+    // Whatever the press reports goes somewhere, so that it reads the same
+    // with or without a record.
+    TPressRecord Unrecorded;
+    TPressRecord& Rec = Record ? *Record : Unrecorded;
+    Rec.NText = Input.NText;
+    Rec.RText = Input.RText;
+    Rec.Start = Generator;
 
     Host.Maximize();
     Host.RepaintNow();
 
     const int32_t N = StrToInt(Input.NText);
+    Rec.N = N;
 
     TSample Pts(N, Input.AvailableMemory);
 
     Extended R = StrToFloat(Input.RText, Input.DecimalSeparator);
     if (Abs(R) > 1.0_x)
         throw Exception("The value of R is not valid.");
+    Rec.R = R;
 
     // The pen width is left as the last press left it.
     Canvas.Pen.Color = clWhite;
@@ -84,6 +94,8 @@ TPressEnd GOPress(TPressHost& Host, const TPressInput& Input, TNormalRN& Generat
     TSums Sums;
     if (MakeSample(Host, Pts, N, R, Map, Generator, Input.Threads, Sums) == TPressEnd::Stopped)
         return TPressEnd::Stopped;
+    Rec.SampleDrawn = N >= 1;
+    Host.SampleMade(Pts.Points());
 
     R = Coefficient(Sums, N);
 
@@ -92,7 +104,9 @@ TPressEnd GOPress(TPressHost& Host, const TPressInput& Input, TNormalRN& Generat
     Canvas.Brush.Color = Input.BtnFace;
     const char32_t Separator = Input.DecimalSeparator;
     Canvas.TextOut(Map.ScreenX(0.0_x), 2, std::string(41, ' '));
-    Canvas.TextOut(Map.ScreenX(0.0_x), 2, "R = " + FloatToStrF(R, 5, Separator));
+    Rec.Coefficient = R;
+    Rec.CoefficientText = FloatToStrF(R, 5, Separator);
+    Canvas.TextOut(Map.ScreenX(0.0_x), 2, "R = " + Rec.CoefficientText);
 
     Host.RepaintNow();
 
@@ -105,16 +119,22 @@ TPressEnd GOPress(TPressHost& Host, const TPressInput& Input, TNormalRN& Generat
     Canvas.LineTo(Map.ScreenX(Segment.X2), Map.ScreenY(Segment.Y2));
 
     Canvas.Brush.Style = TBrushStyle::bsClear;
+    const std::string AText = FloatToStrF(Line.A, 9, Separator);
+    const std::string BText = FloatToStrF(Line.B, 9, Separator);
     Canvas.TextOut(0, Host.ClientHeight() - Canvas.Font.Height,
-                   "  a = " + FloatToStrF(Line.A, 9, Separator) +
-                       "     b = " + FloatToStrF(Line.B, 9, Separator));
+                   "  a = " + AText + "     b = " + BText);
+    Rec.A = Line.A;
+    Rec.B = Line.B;
+    Rec.AText = AText;
+    Rec.BText = BText;
     return TPressEnd::Completed;
 }
 
-TPressResult RunGOPress(TPressHost& Host, const TPressInput& Input, TNormalRN& Generator) {
+TPressResult RunGOPress(TPressHost& Host, const TPressInput& Input, TNormalRN& Generator,
+                        TPressRecord* Record) {
     TPressResult Result;
     try {
-        Result.End = GOPress(Host, Input, Generator);
+        Result.End = GOPress(Host, Input, Generator, Record);
     } catch (const Exception& E) {
         Result.Error = E.Message();
     } catch (const std::bad_alloc&) {
