@@ -1,16 +1,15 @@
 #include "press/GoPress.h"
 
 #include "core/UStat.h"
+#include "press/PressSample.h"
 #include "press/Sample.h"
 #include "rtl/Convert.h"
 #include "rtl/Exception.h"
 #include "rtl/FloatOps.h"
 #include "rtl/Round.h"
 
-#include <array>
 #include <exception>
 #include <new>
-#include <span>
 #include <string>
 
 namespace {
@@ -21,11 +20,6 @@ namespace {
 constexpr Extended MarkerReach = 0x1p29_x;
 
 constexpr Extended AxisHalf = 3.5_x;
-
-// Markers are handed to the canvas this many at a time; a divisor of
-// MarkerStride, so that a progress report follows a whole batch.
-constexpr int32_t MarkerBatch = 256;
-static_assert(MarkerStride % MarkerBatch == 0);
 
 } // namespace
 
@@ -97,35 +91,12 @@ TPressEnd GOPress(TPressHost& Host, const TPressInput& Input, TNormalRN& Generat
     Canvas.Pen.Width = 1;
     Canvas.Brush.Style = TBrushStyle::bsClear;
 
-    // Each marker is drawn before anything else can look at the picture: a
-    // batch goes to the canvas before a progress report and before the
-    // checked mapping, the only thing in the loop that can raise an error.
-    std::array<TPoint, MarkerBatch> Centres;
-    std::size_t Count = 0;
-    auto DrawBatch = [&Canvas, &Centres, &Count] {
-        if (Count > 0)
-            Canvas.Markers(std::span<const TPoint>(Centres.data(), Count));
-        Count = 0;
-    };
-    for (int32_t I = 1; I <= N; ++I) {
-        TXY& P = Pts[I];
-        P = MakePoint(R, Generator);
-        if (!Map.MarkerCentre(P, Centres[Count])) {
-            DrawBatch();
-            Centres[Count] = {Map.ScreenX(P.X), Map.ScreenY(P.Y)};
-        }
-        ++Count;
-        if (I % MarkerBatch == 0) {
-            DrawBatch();
-            if (I % MarkerStride == 0 && !Host.MarkersDrawn())
-                return TPressEnd::Stopped;
-        }
-    }
-    DrawBatch();
+    TSums Sums;
+    if (MakeSample(Host, Pts, N, R, Map, Generator, Input.Threads, Sums) == TPressEnd::Stopped)
+        return TPressEnd::Stopped;
     Rec.SampleDrawn = N >= 1;
     Host.SampleMade(Pts.Points());
 
-    const TSums Sums = Accumulate(Pts.Points());
     R = Coefficient(Sums, N);
 
     Canvas.Font.Height = Input.GOButtonHeight - 3;

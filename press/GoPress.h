@@ -27,6 +27,10 @@ struct TPressInput {
     TColor BtnFace = design::BtnFace;
     // Free memory for the sample array in bytes; nothing when unknown.
     std::optional<uint64_t> AvailableMemory;
+    // More than 1: as many helper threads make the sample's deviates while
+    // the press's thread pairs them and draws, which changes nothing but the
+    // time it takes. The front end's choice.
+    int32_t Threads = 1;
 };
 
 // What a press does to the window.

@@ -1,8 +1,10 @@
 #include "window/UVorbel.h"
 
+#include "window/FormAccessible.h"
 #include "window/PressesWindow.h"
 #include "window/SaveThread.h"
 #include "window/SystemMemory.h"
+#include "window/SystemThreads.h"
 
 #include <QAction>
 #include <QApplication>
@@ -21,6 +23,7 @@
 #include <QSaveFile>
 #include <QShortcut>
 #include <QStandardPaths>
+#include <QStringList>
 
 #include <atomic>
 #include <cstdlib>
@@ -92,6 +95,12 @@ TForm1::TForm1()
     Label1.PaintOn(Canvas(), BtnFace());
     Label2.PaintOn(Canvas(), BtnFace());
     ShowDrawing();
+    // The labels are painted beside the boxes, so the boxes carry their
+    // captions as names; the labels are no results to describe.
+    NEdit->setAccessibleName(QString::fromUtf8(design::Label1.Caption));
+    REdit->setAccessibleName(QString::fromUtf8(design::Label2.Caption));
+    AccessiblePicture()->SetName(QString::fromUtf8(PictureName));
+    TakeTextsWritten();
 
     connect(ExitButton, &QPushButton::clicked, this, [this] { ExitButtonClick(); });
     connect(GOButton, &QPushButton::clicked, this, [this] { GOButtonClick(); });
@@ -164,6 +173,7 @@ TPressInput TForm1::PressInput() const {
     Input.GOButtonHeight = GOButton->height();
     Input.BtnFace = BtnFace();
     Input.AvailableMemory = AvailableMemory();
+    Input.Threads = PressThreads();
     return Input;
 }
 
@@ -193,6 +203,7 @@ void TForm1::RunPress(const TPressInput& Input) {
     const int32_t Width = ClientWidth();
     const int32_t Height = ClientHeight();
     TDrawing& Drawing = LendDrawing(Width, Height);
+    Drawing.Text.TakeWritten();
     FPress = std::make_unique<TPressThread>(
         Drawing.Canvas, Width, Height, Input, *NormalRN, FPresses.Next(),
         [this](bool Whole) { PresentDrawing(Whole ? TRepaint::Window : TRepaint::Picture); },
@@ -212,6 +223,9 @@ void TForm1::PressThreadEnded(uint64_t Serial) {
     TakeBackDrawing();
     ShowDrawing();
     EndBusy();
+    // With the focus back where it was, and before an error box takes it.
+    if (const QString Results = PressResultsText(TakeTextsWritten()); !Results.isEmpty())
+        DescribePicture(Results);
     UpdateSampleAction();
     if (FPressesWindow != nullptr)
         FPressesWindow->Refresh();
@@ -410,4 +424,14 @@ void TForm1::ShowPresses() {
     FPressesWindow->show();
     FPressesWindow->raise();
     FPressesWindow->activateWindow();
+}
+
+QString PressResultsText(const std::vector<std::string>& Written) {
+    QStringList Texts;
+    for (const std::string& Text : Written) {
+        const QString Words = QString::fromStdString(Text).simplified();
+        if (!Words.isEmpty())
+            Texts.append(Words);
+    }
+    return Texts.join(QStringLiteral("; "));
 }

@@ -16,10 +16,14 @@
 #include <QPushButton>
 #include <QString>
 
+#include <QString>
+
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 class QAction;
 class QMenu;
@@ -154,3 +158,12 @@ extern std::unique_ptr<TNormalRN> NormalRN;
 // The window font's family as designed; where it is missing, free fonts drawn
 // to the same widths stand in for it.
 inline constexpr const char* FormFontFamily = "ＭＳ Ｐゴシック";
+
+// The picture's name for assistive technology, the same in the browser.
+inline constexpr const char* PictureName = "The sample, the axes and the least-squares line";
+
+// What a press wrote on the picture, as a screen reader is to read it: each
+// text with its spaces trimmed and runs of them made one, the blank ones
+// left out, joined by "; " ("R = 0.5; a = 1 b = 0"). Empty when the press
+// wrote nothing, and the picture keeps its last description.
+QString PressResultsText(const std::vector<std::string>& Written);

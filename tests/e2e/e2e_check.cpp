@@ -28,6 +28,10 @@
 //       taken while it drew its markers: in the rectangle, every black pixel
 //       of PARTIAL is black in FULL or under its line, and no line shows yet;
 //       1 when not.
+//   e2e_check texts N R PRESS
+//       Prints the results the PRESS-th press of the session writes on the
+//       picture (every press so far with the same N and R), as a screen reader
+//       is told them: "R = r; a = a b = b", "." the decimal separator.
 //
 // Exit code 2 means the check could not be made (bad arguments, unreadable
 // image, a rectangle outside the image).
@@ -222,8 +226,8 @@ struct Expected {
     }
 };
 
-Expected Compute(int32_t W, int32_t H, int32_t N, Extended R, int Press) {
-    Expected E{Geometry(W, H)};
+// The sample of the Press-th press of a session whose presses all had N and R.
+std::vector<TXY> SampleOfPress(int32_t N, Extended R, int Press) {
     TNormalRN Gen;
     Gen.Init();
     std::vector<TXY> Pts;
@@ -232,6 +236,12 @@ Expected Compute(int32_t W, int32_t H, int32_t N, Extended R, int Press) {
         for (TXY& Pt : Pts)
             Pt = MakePoint(R, Gen);
     }
+    return Pts;
+}
+
+Expected Compute(int32_t W, int32_t H, int32_t N, Extended R, int Press) {
+    Expected E{Geometry(W, H)};
+    const std::vector<TXY> Pts = SampleOfPress(N, R, Press);
     for (const TXY& Pt : Pts)
         E.Markers.push_back({E.G.ScreenX(Pt.X), E.G.ScreenY(Pt.Y)});
     const TSums S = Accumulate(Pts);
@@ -597,6 +607,21 @@ int Sample(char** Argv) {
     return Same ? 0 : 1;
 }
 
+int Texts(char** Argv) {
+    const int32_t N = StrToInt(Argv[2]);
+    const Extended R = StrToFloat(Argv[3]);
+    const int PressNo = StrToInt(Argv[4]);
+    if (N < 2 || PressNo < 1) {
+        std::fprintf(stderr, "inputs out of range\n");
+        return 2;
+    }
+    const TSums S = Accumulate(SampleOfPress(N, R, PressNo));
+    const TLine L = FitLine(S, N);
+    std::printf("R = %s; a = %s b = %s\n", FloatToStrF(Coefficient(S, N), 5).c_str(),
+                FloatToStrF(L.A, 9).c_str(), FloatToStrF(L.B, 9).c_str());
+    return 0;
+}
+
 } // namespace
 
 int main(int Argc, char** Argv) {
@@ -614,6 +639,8 @@ int main(int Argc, char** Argv) {
             return At(Argv);
         if (Mode == "sample" && Argc == 6)
             return Sample(Argv);
+        if (Mode == "texts" && Argc == 5)
+            return Texts(Argv);
     } catch (const Exception& E) {
         std::fprintf(stderr, "%s\n", E.Message().c_str());
         return 2;
@@ -624,7 +651,8 @@ int main(int Argc, char** Argv) {
                  "       %s line IMAGE LEFT TOP WIDTH HEIGHT\n"
                  "       %s within PARTIAL FULL LEFT TOP WIDTH HEIGHT\n"
                  "       %s at IMAGE PART LEFT TOP\n"
-                 "       %s sample FILE N R PRESS\n",
-                 Argv[0], Argv[0], Argv[0], Argv[0], Argv[0], Argv[0]);
+                 "       %s sample FILE N R PRESS\n"
+                 "       %s texts N R PRESS\n",
+                 Argv[0], Argv[0], Argv[0], Argv[0], Argv[0], Argv[0], Argv[0]);
     return 2;
 }
