@@ -45,6 +45,8 @@ TPressesWindow::TPressesWindow(const TPressLog& Log, QWidget* Owner)
     Table->setMinimumHeight(160);
 
     Plot->setFixedSize(PlotWidth, PlotHeight);
+    Table->setAccessibleName(QStringLiteral("Presses"));
+    Plot->setAccessibleName(QStringLiteral("r of each press"));
 
     auto* Buttons = new QHBoxLayout;
     Buttons->addStretch();
@@ -71,8 +73,8 @@ void TPressesWindow::Refresh() {
         Table->setItem(Row, 5, Cell(P.BText, true));
         ++Row;
     }
-    if (Row > 0)
-        Table->scrollToItem(Table->item(Row - 1, 0));
+    // The newest press in view.
+    Table->scrollToBottom();
     SaveButton->setEnabled(Row > 0);
     DrawPlot();
 }
@@ -83,6 +85,7 @@ void TPressesWindow::DrawPlot() {
     TQtText Text(font());
     TPixelCanvas Canvas(Image, Text);
     DrawPressesPlot(Canvas, PlotWidth, PlotHeight, FLog.Computed());
+    Plot->setAccessibleDescription(QString::fromStdString(PressesPlotNote(FLog.Computed())));
     FPlotImage = PixelView(Image).copy();
     FPlotImage.setDevicePixelRatio(devicePixelRatioF());
     Plot->setPixmap(QPixmap::fromImage(FPlotImage));
@@ -96,7 +99,9 @@ void TPressesWindow::changeEvent(QEvent* Event) {
 }
 
 void TPressesWindow::showEvent(QShowEvent* Event) {
-    // Shown, the window has its screen and so its device-pixel ratio.
+    // Shown, the window has its screen and so its device-pixel ratio, and
+    // the table its height.
     DrawPlot();
     QWidget::showEvent(Event);
+    Table->scrollToBottom();
 }

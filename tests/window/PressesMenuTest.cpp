@@ -164,6 +164,16 @@ TEST(ClientMenu, TheClientAreaIsTheLastTabStop) {
     EXPECT_EQ(F.Form.focusWidget(), F.Form.ExitButton);
 }
 
+// The client area joins the tab order last: the window still opens with the
+// focus on the first control.
+TEST(ClientMenu, TheWindowStillOpensWithTheFocusOnExit) {
+    TForm1 Form;
+    Form.show();
+    QApplication::setActiveWindow(&Form);
+    QApplication::processEvents();
+    EXPECT_EQ(Form.focusWidget(), Form.ExitButton);
+}
+
 // Ctrl+C puts the client area on the clipboard as a PNG where the focus is
 // not in an edit box; in one it copies the box's text.
 TEST(CopyPicture, CtrlCCopiesThePictureOutsideTheEditBoxes) {
