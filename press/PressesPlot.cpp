@@ -78,8 +78,8 @@ void DrawPressesPlot(TCanvas& Canvas, int32_t Width, int32_t Height,
     const int32_t NoteY = Height - TextLine - 2;
     const int32_t AxisY = NoteY - TextLine - 8;
     const int32_t Top = 6;
-    const auto ScreenX = [Right](double R) {
-        return Margin + static_cast<int32_t>(std::lround((R + 1.0) / 2.0 * (Right - Margin)));
+    const auto ScreenX = [=](double R) {
+        return Left + static_cast<int32_t>(std::lround((R + 1.0) / 2.0 * (Right - Left)));
     };
 
     if (!Presses.empty()) {

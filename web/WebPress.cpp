@@ -1,14 +1,16 @@
-// The browser edition's program: the generator, the window's picture and the
-// GO press, driven by the page's worker (site/worker.js) through the exported
-// functions below. The page shows the picture and owns the controls and the
-// error dialog; everything that computes or draws happens here, in the same
-// code as on the desktop.
+// The browser edition's program: the generator, the window's picture, the GO
+// press and the log of presses with its files and plot, driven by the page's
+// worker (site/worker.js) through the exported functions below. The page
+// shows the pictures and owns the controls and the dialogs; everything that
+// computes, draws or writes happens here, in the same code as on the desktop.
 
 #include "core/URN.h"
 #include "press/Design.h"
 #include "press/GoPress.h"
 #include "press/PixelCanvas.h"
 #include "press/PixelImage.h"
+#include "press/Presses.h"
+#include "press/PressesPlot.h"
 #include "rtl/Extended.h"
 #include "rtl/Text.h"
 #include "web/WebText.h"
@@ -25,6 +27,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -32,10 +35,18 @@ namespace {
 constexpr double ProgressMilliseconds =
     std::chrono::duration<double, std::milli>(ProgressInterval).count();
 
-// The page's worker is told of each new picture on the screen's behalf.
+// The page's worker is told of each new picture on the screen's behalf, and
+// given each part of a file being written.
 // clang-format off
 EM_JS(void, PVorbelShow, (), { Module.showPicture(); });
+EM_JS(void, PVorbelFilePart, (const char* Text, size_t Length), {
+    Module.filePart(HEAPU8.slice(Text, Text + Length));
+});
 // clang-format on
+
+// A file goes to the worker in parts of this many bytes: few enough calls,
+// and the text of a large sample never whole in the module's memory.
+constexpr size_t FilePart = size_t{1} << 22;
 
 struct TProgram {
     TPixelImage Picture{TPixelOrder::Xbgr};
@@ -49,6 +60,19 @@ struct TProgram {
     // The error box's text as raised, and as shown.
     std::string Error;
     std::string ShownError;
+    // Every press of this run, and the Presses table's row the last one
+    // added (its cells separated by tabs), if it computed r.
+    TPressLog Log;
+    bool Pressing = false;
+    std::string Row;
+    std::string PictureName;
+    // The last file written: its name, or why it could not be.
+    std::string FileName;
+    std::string FileError;
+    // The Presses plot and its text alternative.
+    TPixelImage Plot{TPixelOrder::Xbgr};
+    TPixelCanvas PlotCanvas{Plot, Text};
+    std::string PlotLabel;
 };
 
 std::unique_ptr<TProgram> Program;
@@ -148,7 +172,16 @@ EMSCRIPTEN_KEEPALIVE int PVorbelPress(const char* NText, const char* RText, uint
     Input.BtnFace = design::BtnFace;
     Input.AvailableMemory = AvailableMemory();
     TPageHost Host(Width, ClientHeightFor(Width, Height));
-    const TPressResult Result = RunGOPress(Host, Input, *Program->NormalRN);
+    TPressRecord Record = Program->Log.Next();
+    Program->Pressing = true;
+    const TPressResult Result = RunGOPress(Host, Input, *Program->NormalRN, &Record);
+    Program->Pressing = false;
+    Program->Row.clear();
+    if (Record.Coefficient)
+        Program->Row = std::to_string(Record.Number) + '\t' + std::to_string(*Record.N) + '\t' +
+                       Record.RText + '\t' + Record.CoefficientText + '\t' + Record.AText + '\t' +
+                       Record.BText;
+    Program->Log.Add(std::move(Record));
     Host.RepaintNow();
     Program->Error = Result.Error ? ErrorBoxText(*Result.Error) : std::string();
     Program->ShownError = IsolateQuotedText(Program->Error);
@@ -164,9 +197,113 @@ EMSCRIPTEN_KEEPALIVE const char* PVorbelShownError() {
     return Program ? Program->ShownError.c_str() : "";
 }
 
+// The Presses table's row the last press added (its cells separated by tabs;
+// null when it did not compute r), and the number of the last press that drew
+// all its points (0 when none has).
+EMSCRIPTEN_KEEPALIVE const char* PVorbelRow() {
+    return Program && !Program->Row.empty() ? Program->Row.c_str() : nullptr;
+}
+EMSCRIPTEN_KEEPALIVE int32_t PVorbelSampleNumber() {
+    const TPressRecord* Last = Program ? Program->Log.LastSample() : nullptr;
+    return Last ? static_cast<int32_t>(Last->Number) : 0;
+}
+
+// Writes a file, handing it to the worker's Module.filePart in parts: 0, the
+// last press that drew all its points, its sample remade; 1, the presses
+// that computed r. 0: written, PVorbelFileName() its name; 1: not,
+// PVorbelFileError() says why.
+EMSCRIPTEN_KEEPALIVE int PVorbelSave(int Kind) {
+    if (!Program)
+        return 1;
+    Program->FileName.clear();
+    Program->FileError.clear();
+    std::string Buffer;
+    const auto Flush = [&Buffer] {
+        if (!Buffer.empty())
+            PVorbelFilePart(Buffer.data(), Buffer.size());
+        Buffer.clear();
+    };
+    const TTextSink Sink = [&](std::string_view Piece) {
+        if (Buffer.size() + Piece.size() > FilePart)
+            Flush();
+        Buffer += Piece;
+        return true;
+    };
+    try {
+        Buffer.reserve(FilePart);
+        if (Kind == 0) {
+            const TPressRecord* Last = Program->Log.LastSample();
+            if (!Last) {
+                Program->FileError = "No press has drawn all its points yet.";
+                return 1;
+            }
+            WriteSampleCsv(*Last, Sink);
+            Program->FileName = SampleFileName(Last->Number);
+        } else {
+            Sink(PressesCsv(Program->Log.Computed()));
+            Program->FileName = std::string(PressesFileName);
+        }
+        Flush();
+    } catch (const std::bad_alloc&) {
+        Program->FileError = "The file could not be written: the memory is full.";
+        return 1;
+    }
+    return 0;
+}
+EMSCRIPTEN_KEEPALIVE const char* PVorbelFileName() {
+    return Program ? Program->FileName.c_str() : "";
+}
+EMSCRIPTEN_KEEPALIVE const char* PVorbelFileError() {
+    return Program ? Program->FileError.c_str() : "";
+}
+
+// Draws the Presses plot of this run's presses that computed r at the
+// screen's ratio of device pixels to CSS pixels; then its pixels as RGBA
+// bytes, its size in device pixels, its ratio and its text alternative.
+EMSCRIPTEN_KEEPALIVE void PVorbelPlot(double DevicePixelRatio) {
+    if (!Program)
+        return;
+    TPixelImage& Plot = Program->Plot;
+    Plot.SetRatio(TRatio::Nearest(DevicePixelRatio), clWhite);
+    Plot.Reset(PlotWidth, PlotHeight, clWhite);
+    const std::span<const TPressRecord> Computed = Program->Log.Computed();
+    DrawPressesPlot(Program->PlotCanvas, PlotWidth, PlotHeight, Computed);
+    std::string Label = "r of each press, on an axis from -1 to 1";
+    for (size_t I = 0; I < Computed.size(); ++I)
+        Label += (I == 0 ? ": " : ", ") + Computed[I].CoefficientText;
+    Program->PlotLabel = Label + ". " + PressesPlotNote(Computed);
+}
+EMSCRIPTEN_KEEPALIVE const uint32_t* PVorbelPlotPixels() {
+    return Program ? Program->Plot.Bits() : nullptr;
+}
+EMSCRIPTEN_KEEPALIVE int32_t PVorbelPlotWidth() {
+    return Program ? static_cast<int32_t>(Program->Plot.DeviceWidth()) : 0;
+}
+EMSCRIPTEN_KEEPALIVE int32_t PVorbelPlotHeight() {
+    return Program ? static_cast<int32_t>(Program->Plot.DeviceHeight()) : 0;
+}
+EMSCRIPTEN_KEEPALIVE double PVorbelPlotRatio() {
+    if (!Program)
+        return 1;
+    const TRatio R = Program->Plot.Ratio();
+    return static_cast<double>(R.Num) / static_cast<double>(R.Den);
+}
+EMSCRIPTEN_KEEPALIVE const char* PVorbelPlotLabel() {
+    return Program ? Program->PlotLabel.c_str() : "";
+}
+
+// The name the picture on the screen is saved under: that of the press
+// drawing it, or of the last press.
+EMSCRIPTEN_KEEPALIVE const char* PVorbelPictureName() {
+    if (!Program)
+        return "";
+    Program->PictureName = PictureFileName(Program->Log.Count() + (Program->Pressing ? 1 : 0));
+    return Program->PictureName.c_str();
+}
+
 // The picture: its pixels as RGBA bytes, row by row, its size in device
 // pixels and its ratio of device pixels to CSS pixels; then the client
-// area's size in CSS pixels.
+// area's size in CSS pixels, and in device pixels.
 EMSCRIPTEN_KEEPALIVE const uint32_t* PVorbelPixels() {
     return Program ? Program->Picture.Bits() : nullptr;
 }
@@ -187,6 +324,12 @@ EMSCRIPTEN_KEEPALIVE int32_t PVorbelClientWidth() {
 }
 EMSCRIPTEN_KEEPALIVE int32_t PVorbelClientHeight() {
     return Program ? Program->ClientHeight : 0;
+}
+EMSCRIPTEN_KEEPALIVE int32_t PVorbelClientDeviceWidth() {
+    return Program ? static_cast<int32_t>(Program->Picture.Ratio().Edge(Program->ClientWidth)) : 0;
+}
+EMSCRIPTEN_KEEPALIVE int32_t PVorbelClientDeviceHeight() {
+    return Program ? static_cast<int32_t>(Program->Picture.Ratio().Edge(Program->ClientHeight)) : 0;
 }
 
 } // extern "C"

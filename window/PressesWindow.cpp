@@ -76,8 +76,8 @@ void TPressesWindow::Refresh() {
         Table->setItem(Row, 5, Cell(P.BText, true));
         ++Row;
     }
-    if (Row > 0)
-        Table->scrollToItem(Table->item(Row - 1, 0));
+    // The newest press in view.
+    Table->scrollToBottom();
     SaveButton->setEnabled(Row > 0);
     DrawPlot();
     Plot->setAccessibleDescription(PlotText(Presses));
@@ -115,7 +115,9 @@ void TPressesWindow::changeEvent(QEvent* Event) {
 }
 
 void TPressesWindow::showEvent(QShowEvent* Event) {
-    // Shown, the window has its screen and so its device-pixel ratio.
+    // Shown, the window has its screen and so its device-pixel ratio, and
+    // the table its height.
     DrawPlot();
     QWidget::showEvent(Event);
+    Table->scrollToBottom();
 }

@@ -126,6 +126,31 @@ export async function typeInto(page, selector, text) {
   await page.keyboard.type(text);
 }
 
+// The browser's downloads, each kept in Folder under a name of the browser's
+// own: next() gives the next one to finish, as { name, path, state }, name
+// the file name the page gave it, state 'completed' or 'canceled'.
+export async function captureDownloads(browser, folder) {
+  const session = await browser.target().createCDPSession();
+  await session.send('Browser.setDownloadBehavior', {
+    behavior: 'allowAndName',
+    downloadPath: folder,
+    eventsEnabled: true,
+  });
+  const names = new Map();
+  const finished = [];
+  const waiting = [];
+  session.on('Browser.downloadWillBegin', (event) => names.set(event.guid, event.suggestedFilename));
+  session.on('Browser.downloadProgress', (event) => {
+    if (event.state === 'inProgress') return;
+    const download = { name: names.get(event.guid), path: join(folder, event.guid), state: event.state };
+    if (waiting.length > 0) waiting.shift()(download);
+    else finished.push(download);
+  });
+  return {
+    next: () => (finished.length > 0 ? Promise.resolve(finished.shift()) : new Promise((r) => waiting.push(r))),
+  };
+}
+
 // The canvas's pixels as a PNG.
 export async function canvasPNG(page) {
   const dataUrl = await page.$eval('#picture', (canvas) => canvas.toDataURL('image/png'));

@@ -56,18 +56,22 @@ bool SameBits(Extended A, Extended B) {
 }
 
 TPressRecord Press(TPressLog& Log, TNormalRN& Generator, const std::string& N, const std::string& R,
-                   TSampleHost* Host = nullptr) {
+                   TSampleHost* Host = nullptr, int32_t Threads = 1) {
     TSampleHost Own;
     TPressRecord Record = Log.Next();
-    (void)RunGOPress(Host ? *Host : Own, FakeInput(N, R), Generator, &Record);
+    TPressInput Input = FakeInput(N, R);
+    Input.Threads = Threads;
+    (void)RunGOPress(Host ? *Host : Own, Input, Generator, &Record);
     Log.Add(Record);
     return Record;
 }
 
 // Three presses in a row, each one's sample made again after the generator
-// has moved on, against the points the press itself made; R = 1 makes its
-// points from one deviate each.
-TEST(SampleRemake, EqualsThePressOwnPointsBitForBit) {
+// has moved on, against the points the press itself made, on its own thread
+// and with helpers; R = 1 makes its points from one deviate each.
+class SampleRemake : public testing::TestWithParam<int32_t> {};
+
+TEST_P(SampleRemake, EqualsThePressOwnPointsBitForBit) {
     TNormalRN Generator;
     Generator.Init();
     TPressLog Log;
@@ -77,7 +81,7 @@ TEST(SampleRemake, EqualsThePressOwnPointsBitForBit) {
     };
     for (const TStep Step : {TStep{"100000", "0.5"}, TStep{"1000", "1"}, TStep{"100000", "-0.9"}}) {
         TSampleHost Host;
-        const TPressRecord Record = Press(Log, Generator, Step.N, Step.R, &Host);
+        const TPressRecord Record = Press(Log, Generator, Step.N, Step.R, &Host, GetParam());
         ASSERT_TRUE(Record.SampleDrawn);
         ASSERT_EQ(Host.Points.size(), static_cast<std::size_t>(*Record.N));
         TSampleRemake Remake(Record);
@@ -91,6 +95,8 @@ TEST(SampleRemake, EqualsThePressOwnPointsBitForBit) {
         EXPECT_TRUE(Remake.Done());
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Threads, SampleRemake, testing::Values(1, 4));
 
 struct TRecordCase {
     const char* Name;

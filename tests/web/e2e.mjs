@@ -17,6 +17,7 @@ import { after, before, describe, test } from 'node:test';
 import {
   canvasPNG,
   canvasSize,
+  captureDownloads,
   launch,
   open,
   pressGO,
@@ -34,10 +35,12 @@ const Height = 900;
 const work = mkdtempSync(join(tmpdir(), 'pvorbel-web-'));
 let server;
 let browser;
+let downloads;
 
 before(async () => {
   server = await serve(site);
   browser = await launch();
+  downloads = await captureDownloads(browser, work);
 });
 after(async () => {
   await browser?.close();
@@ -67,6 +70,52 @@ async function runChecker(page, n, r, press, client = undefined) {
     throw error;
   }
 }
+
+// A PNG's size in pixels, from its header.
+function pngSize(png) {
+  assert.equal(png.subarray(1, 4).toString('latin1'), 'PNG');
+  return { width: png.readUInt32BE(16), height: png.readUInt32BE(20) };
+}
+
+// Whether two PNGs have the same size and the same pixels, as the desktop's
+// checker reads them.
+function samePicture(a, b) {
+  const { width, height } = pngSize(a);
+  assert.deepEqual(pngSize(b), { width, height }, 'the pictures\' sizes');
+  const [fileA, fileB] = [a, b].map((png) => {
+    const file = join(work, `same-${++shots}.png`);
+    writeFileSync(file, png);
+    return file;
+  });
+  try {
+    execFileSync(checker, ['same', fileA, fileB, '0', '0', String(width), String(height)], { stdio: 'pipe' });
+    return true;
+  } catch (error) {
+    if (error.status === 1) return false;
+    throw error;
+  }
+}
+
+// The client area's menu: whether it is open, and each item's text and
+// whether it can be chosen.
+async function menuShown(page) {
+  return page.$eval('#menu', (menu) =>
+    menu.hidden
+      ? null
+      : [...menu.querySelectorAll('[role="menuitem"]')].map(
+          (item) => `${item.textContent}${item.getAttribute('aria-disabled') === 'true' ? ' (disabled)' : ''}`,
+        ),
+  );
+}
+
+// Opens the menu with the right button on the picture and chooses an item.
+async function fromMenu(page, item, at = { x: 450, y: 150 }) {
+  await page.mouse.click(at.x, at.y, { button: 'right' });
+  assert.notEqual(await menuShown(page), null, 'the menu did not open');
+  await page.click(`#menu [role="menuitem"]:nth-child(${MenuItems.indexOf(item) + 1})`);
+}
+
+const MenuItems = ['Copy picture', 'Save picture…', 'Save sample as CSV…', 'Presses…'];
 
 async function results(page) {
   return page.$eval('#results', (e) => e.textContent);
@@ -219,8 +268,8 @@ async function expectFocusSeen(page, state) {
 
 // What a screen reader says as the page changes, read from Chromium's
 // accessibility tree: each object the focus moves to (with its value and
-// description, and first the dialog it enters), and each new text of a live
-// region. Listen starts; each heard gives what was said since.
+// description, and first the dialog or menu it enters), and each new text of
+// a live region. Listen starts; each heard gives what was said since.
 async function listen(page) {
   await page.evaluate(() => {
     window.focusMoves_ = [document.activeElement];
@@ -239,14 +288,15 @@ async function heard(page) {
     // dialog) was cut short by what followed.
     const node = await page.accessibility.snapshot({ root: move.asElement() });
     if (!node) continue;
-    const entered = await move.evaluate((e) => {
-      const dialog = e.closest('dialog');
+    const within = 'dialog, [role="menu"]';
+    const entered = await move.evaluate((e, within) => {
+      const dialog = e.closest(within);
       const before = window.lastFocus_;
       window.lastFocus_ = e;
       return dialog !== null && !dialog.contains(before);
-    });
+    }, within);
     if (entered) {
-      const dialog = await move.evaluateHandle((e) => e.closest('dialog'));
+      const dialog = await move.evaluateHandle((e, within) => e.closest(within), within);
       said.push(describe(await page.accessibility.snapshot({ root: dialog.asElement() })));
     }
     said.push(describe(node));
@@ -401,6 +451,17 @@ describe('the browser edition', () => {
     assert.equal(markers.length, 5);
     for (const [x, y] of [...markers, [line[0], line[1]], [line[2], line[3]]])
       assert.ok(x - 2 >= 0 && x + 2 <= width && y - 2 >= 25 && y + 2 <= height, `(${x}, ${y}) in ${width} x ${height}`);
+    // A long press on the picture opens its menu where the finger is; a tap
+    // elsewhere closes it.
+    await page.touchscreen.touchStart(200, 300);
+    await new Promise((resolve) => setTimeout(resolve, 800));
+    await page.touchscreen.touchEnd();
+    assert.deepEqual(await menuShown(page), MenuItems, 'after a long press');
+    // Moved left as far as it must to stay on the page, no farther.
+    const at = await page.$eval('#menu', (e) => [e.offsetLeft + e.offsetWidth, e.offsetTop]);
+    assert.deepEqual(at, [390, 300]);
+    await page.tap('#n');
+    assert.equal(await menuShown(page), null, 'after a tap elsewhere');
     await page.tap('#exit');
     assert.equal(await page.$eval('#ended', (e) => e.hidden), false);
     await page.close();
@@ -476,6 +537,11 @@ describe('the browser edition', () => {
       caption: 'Pvorbel',
       text: 'Calculation of the inverse matrix failed.',
     });
+    // The Presses dialog lists the failed press with its r, without a and b.
+    await closeDialog(second);
+    await fromMenu(second, 'Presses…');
+    const failed = await second.$eval('#presses-table tbody tr:last-child', (tr) => [...tr.cells].map((td) => td.textContent));
+    assert.deepEqual(failed, ['2', '2', '0', (await results(second)).replace(/^R = /, ''), '', '']);
     await second.close();
     await page.close();
   });
@@ -543,6 +609,9 @@ describe('the browser edition', () => {
   // the way. A key is a key's name, or { type } for text typed (Tab into a
   // box selects its text, so typing replaces it). A new state of the page
   // (a menu, a dialog) takes its place here, with the keys that reach it.
+  const PictureName = 'The sample, the axes and the least-squares line';
+  // The picture, described by the default press's results.
+  const Picture = `image "${PictureName}": R = -0.039834; a = -0.0503804671 b = -0.147217649`;
   const journey = [
     { state: 'at the start', keys: [], heard: ['button "Exit"'] },
     {
@@ -556,8 +625,41 @@ describe('the browser edition', () => {
       ],
     },
     {
+      state: 'with the menu open',
+      keys: ['Tab', 'Tab', 'Shift+F10'],
+      heard: [
+        'textbox "R =" 0.0',
+        Picture,
+        `menu "${PictureName}"`,
+        'menuitem "Copy picture"',
+      ],
+    },
+    { state: 'after Escape closed the menu', keys: ['ArrowDown', 'Escape'], heard: ['menuitem "Save picture…"', Picture] },
+    {
+      state: 'with the Presses dialog open',
+      keys: ['ContextMenu', 'End', 'Enter'],
+      heard: [`menu "${PictureName}"`, 'menuitem "Copy picture"', 'menuitem "Presses…"', 'dialog "Presses"', 'region "Presses"'],
+    },
+    {
+      state: 'after the Presses dialog\'s Close',
+      keys: ['Tab', 'Tab', 'Enter'],
+      heard: ['button "Save as CSV…"', 'button "Close"', Picture],
+    },
+    {
+      state: 'after Escape closed the Presses dialog',
+      keys: ['Shift+F10', 'ArrowUp', 'Enter', 'Escape'],
+      heard: [
+        `menu "${PictureName}"`,
+        'menuitem "Copy picture"',
+        'menuitem "Presses…"',
+        'dialog "Presses"',
+        'region "Presses"',
+        Picture,
+      ],
+    },
+    {
       state: 'with the error dialog open',
-      keys: ['Tab', { type: '1.5' }, 'Shift+Tab', 'Enter'],
+      keys: ['Shift+Tab', { type: '1.5' }, 'Shift+Tab', 'Enter'],
       heard: [
         'textbox "R =" 0.0',
         'button "GO"',
@@ -708,6 +810,174 @@ describe('the browser edition', () => {
     assert.deepEqual(await canvasSize(page), { width: 529, height: 201 });
     await pressGO(page);
     assert.ok(await checkPress(page, '5', '0.0', 1), 'Start again did not seed a new generator');
+    await page.close();
+  });
+
+  test('the picture\'s menu: by the right button, the Menu key and Shift+F10; the picture saved and copied as shown', async () => {
+    // At 1.5 device pixels to the CSS pixel, with an odd client area: the
+    // picture's file is in device pixels, cut to the client area.
+    const [width, height, ratio] = [801, 601, 1.5];
+    const page = await fresh({ width, height, ratio });
+    await browser.defaultBrowserContext().overridePermissions(server.url, ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
+    // Before any press: the designed picture, and nothing yet to save as CSV.
+    await page.mouse.click(450, 150, { button: 'right' });
+    assert.deepEqual(await menuShown(page), [
+      'Copy picture',
+      'Save picture…',
+      'Save sample as CSV… (disabled)',
+      'Presses…',
+    ]);
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'copy-picture');
+    await page.click('#save-picture');
+    const designed = await downloads.next();
+    assert.equal(designed.name, 'pvorbel-press-0.png');
+    assert.ok(samePicture(readFileSync(designed.path), await canvasPNG(page)), 'the designed picture as saved');
+    assert.deepEqual(pngSize(readFileSync(designed.path)), { width: 793, height: 301 });
+
+    await pressGO(page);
+    await fromMenu(page, 'Save picture…');
+    const saved = await downloads.next();
+    assert.deepEqual([saved.name, saved.state], ['pvorbel-press-1.png', 'completed']);
+    const shown = await canvasPNG(page);
+    assert.deepEqual(pngSize(shown), { width: 1201, height: 901 });
+    assert.ok(samePicture(readFileSync(saved.path), shown), 'the saved picture is not the one shown');
+    assert.ok(await checkPress(page, '5', '0.0', 1, { width, height, ratio }));
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'picture');
+
+    // The keyboard's ways to the menu, on the focused picture, and back.
+    for (const key of ['Shift+F10', 'ContextMenu']) {
+      await page.focus('#r');
+      await page.keyboard.press('Tab');
+      await chord(page, key);
+      assert.equal(await page.evaluate(() => document.activeElement.id), 'copy-picture', key);
+      await page.keyboard.press('Escape');
+      assert.equal(await menuShown(page), null, key);
+      assert.equal(await page.evaluate(() => document.activeElement.id), 'picture', key);
+    }
+    // Copy picture: the clipboard holds the picture shown, as a PNG.
+    await chord(page, 'Shift+F10');
+    await page.keyboard.press('Enter');
+    await page.waitForFunction(() => document.getElementById('status').textContent !== '');
+    assert.equal(await page.$eval('#status', (e) => e.textContent), 'The picture is on the clipboard.');
+    const copied = await page.evaluate(async () => {
+      const [item] = await navigator.clipboard.read();
+      const bytes = new Uint8Array(await (await item.getType('image/png')).arrayBuffer());
+      return { types: item.types, base64: btoa(String.fromCharCode(...bytes)) };
+    });
+    assert.deepEqual(copied.types, ['image/png']);
+    assert.ok(samePicture(Buffer.from(copied.base64, 'base64'), shown), 'the copied picture is not the one shown');
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'picture');
+
+    // Where the browser refuses the clipboard, the error box says so.
+    await browser.defaultBrowserContext().clearPermissionOverrides();
+    await browser.defaultBrowserContext().overridePermissions(server.url, []);
+    await chord(page, 'Shift+F10');
+    await page.keyboard.press('Enter');
+    await page.waitForFunction(() => document.getElementById('error').open);
+    const refused = await dialogShown(page);
+    assert.match(refused.text, /^The picture could not be copied: .+\. Save picture… downloads it as a file instead\.$/);
+    await closeDialog(page);
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'picture');
+
+    // After Exit the picture stays, and with it its two items; the program's
+    // are gone with it.
+    await page.click('#exit');
+    await page.mouse.click(450, 150, { button: 'right' });
+    assert.deepEqual(await menuShown(page), [
+      'Copy picture',
+      'Save picture…',
+      'Save sample as CSV… (disabled)',
+      'Presses… (disabled)',
+    ]);
+    await page.click('#save-picture');
+    const kept = await downloads.next();
+    assert.equal(kept.name, 'pvorbel-press-1.png');
+    assert.ok(samePicture(readFileSync(kept.path), shown), 'the picture saved after Exit');
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  });
+
+  test('the sample as CSV and the Presses dialog, kept up to date; Start again starts an empty list', async () => {
+    const page = await fresh();
+    // The default press's five points, each coordinate the exact binary
+    // value rounded to 21 digits: glibc's %.20Le of the same 80 bits as a
+    // long double, made with the software Extended and its correctly rounded
+    // logarithm (x87's logl puts the second x and the fifth y one unit in
+    // the last place off these).
+    const DefaultSample = [
+      'x,y',
+      '3.56591581228987644359e-04,-1.14743487544573278419e+00',
+      '-1.46398028614707500031e+00,-9.70504688048249971417e-01',
+      '-5.17819935497276763621e-01,1.32600246066175568290e+00',
+      '9.77475361918200335426e-01,-6.80023568196440716363e-01',
+      '-9.73304787034275489051e-02,7.91356371139783886784e-01',
+      '',
+    ].join('\n');
+    await pressGO(page);
+    await fromMenu(page, 'Save sample as CSV…');
+    const first = await downloads.next();
+    assert.deepEqual([first.name, readFileSync(first.path, 'utf8')], ['pvorbel-sample-1.csv', DefaultSample]);
+
+    // Three more presses: one that fails before its points (not listed, and
+    // the sample stays the first's), one of 50 points, one that fails after
+    // its point but before r (not listed, yet its one point can be saved).
+    const rows = [['1', '5', '0.0', '-0.039834', '-0.0503804671', '-0.147217649']];
+    await pressWith(page, '5', '1.5');
+    await closeDialog(page);
+    await fromMenu(page, 'Save sample as CSV…');
+    const again = await downloads.next();
+    assert.deepEqual([again.name, readFileSync(again.path, 'utf8')], ['pvorbel-sample-1.csv', DefaultSample]);
+    await pressWith(page, '50', ' .5');
+    const said = (await results(page)).match(/^R = (\S+); a = (\S+) b = (\S+)$/).slice(1);
+    rows.push(['3', '50', ' .5', ...said]);
+    await pressWith(page, '1', '0.5');
+    await closeDialog(page);
+    await fromMenu(page, 'Save sample as CSV…');
+    const single = await downloads.next();
+    assert.equal(single.name, 'pvorbel-sample-4.csv');
+    assert.match(readFileSync(single.path, 'utf8'), /^x,y\n-?\d\.\d{20}e[+-]\d\d,-?\d\.\d{20}e[+-]\d\d\n$/);
+
+    const table = () =>
+      page.$$eval('#presses-table tbody tr', (trs) => trs.map((tr) => [...tr.cells].map((td) => td.textContent)));
+    await fromMenu(page, 'Presses…');
+    assert.equal(await page.$eval('#presses', (e) => e.open), true);
+    assert.deepEqual(await table(), rows);
+    // While open it follows the presses; the plot names every r.
+    await pressWith(page, '5', '0.0');
+    rows.push(['5', '5', '0.0', ...(await results(page)).match(/^R = (\S+); a = (\S+) b = (\S+)$/).slice(1)]);
+    assert.deepEqual(await table(), rows);
+    const named = `r of each press, on an axis from -1 to 1: ${rows.map((r) => r[3]).join(', ')}. `;
+    await page.waitForFunction(
+      (named) => document.getElementById('presses-plot').getAttribute('aria-label').startsWith(named),
+      { timeout: 5000 },
+      named,
+    );
+    const plot = await page.$eval('#presses-plot', (e) => [e.width, e.height]);
+    assert.deepEqual(plot, [640, 180]);
+
+    await page.click('#presses-save');
+    const saved = await downloads.next();
+    assert.equal(saved.name, 'pvorbel-presses.csv');
+    const lines = readFileSync(saved.path, 'utf8').split('\n');
+    const digits = '-?\\d\\.\\d{20}e[+-]\\d\\d';
+    assert.equal(lines[0], 'press,N,R,r,a,b');
+    assert.deepEqual(lines.slice(1, -1).map((line) => line.split(',').slice(0, 2)), rows.map((r) => r.slice(0, 2)));
+    for (const line of lines.slice(1, -1)) assert.match(line, new RegExp(`^\\d+,\\d+(,${digits}){4}$`));
+    assert.equal(lines.at(-1), '');
+    assert.match(lines[1], /^1,5,0\.0{20}e\+00,-3\.98\d+e-02,-5\.03\d+e-02,-1\.47\d+e-01$/);
+
+    // Exit closes it; Start again starts a new list.
+    await page.click('#exit');
+    assert.equal(await page.$eval('#presses', (e) => e.open), false);
+    await page.click('#again');
+    await waitIdle(page);
+    await fromMenu(page, 'Presses…');
+    assert.deepEqual(await table(), []);
+    assert.equal(await page.$eval('#presses-empty', (e) => e.hidden), false);
+    await expectNoViolations(page, 'the Presses dialog of a new run');
+    await pressGO(page);
+    assert.deepEqual(await table(), [rows[0]]);
+    assert.deepEqual(page.errors, []);
     await page.close();
   });
 

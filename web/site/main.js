@@ -1,6 +1,7 @@
-// The page: the controls, the window's client area, the error dialog and the
-// locale's decimal separator. The program itself (the generator, the press and
-// all its drawing) runs in worker.js, and its pictures go to the canvas
+// The page: the controls, the window's client area with its menu, the error
+// and Presses dialogs and the locale's decimal separator. The program itself
+// (the generator, the press and all its drawing, the presses and their files)
+// runs in worker.js, and its pictures go to the canvas
 // through screen.js, both off the page's thread, so that neither a long press
 // nor a large picture ever holds the page up. The designed window comes from
 // design.js, the messages' names from messages.js.
@@ -20,6 +21,9 @@
   const errorBox = document.getElementById('error');
   const errorCaption = document.getElementById('error-caption');
   const errorText = document.getElementById('error-text');
+  const status = document.getElementById('status');
+  const pressesBox = document.getElementById('presses');
+  const pressesRows = document.querySelector('#presses-table tbody');
 
   // The decimal separator of the browser's locale: one character, "." when
   // the locale gives none or more than one.
@@ -41,6 +45,8 @@
   let worker = null;
   let running = false; // a press is under way
   let started = false; // the worker is ready and the program has not ended
+  let shown = null; // the picture on the canvas: its client area in device pixels, its file name
+  let sample = 0; // the last press that drew all its points, 0 before any
 
   function setControls() {
     exitButton.disabled = !started && !running;
@@ -49,6 +55,7 @@
     goButton.disabled = !started || running;
     document.body.setAttribute('aria-busy', running ? 'true' : 'false');
     client.dataset.state = !worker ? 'ended' : running ? 'pressing' : started ? 'idle' : 'starting';
+    setMenu();
   }
 
   // The window's client area in CSS pixels (style.css cuts it to the
@@ -158,6 +165,8 @@
         // zoom or screen until the next press.
         canvas.style.zoom = zoom / message.ratio;
         setClientSize(message.clientWidth, message.clientHeight);
+        shown = { width: message.deviceWidth, height: message.deviceHeight, name: message.name };
+        setMenu();
         break;
       case Messages.Ready:
         started = true;
@@ -172,12 +181,21 @@
       case Messages.Done:
         running = false;
         if (message.texts.length > 0) results.textContent = message.texts.join('; ');
+        sample = message.sample;
+        if (message.row) addPressRow(message.row);
         setControls();
         // Unless the user has moved it since; before the error box opens, so
         // that closing the box returns the focus there.
         if (focusAfterPress && document.activeElement === document.body) focusAfterPress.focus();
         focusAfterPress = null;
         if (message.error !== null) showError(message.shown, message.error);
+        break;
+      case Messages.File:
+        if (message.error) showError(message.error);
+        else download(message.blob, message.name);
+        break;
+      case Messages.Plot:
+        showPlot(message);
         break;
       default:
         break;
@@ -190,6 +208,9 @@
   function start() {
     started = false;
     running = false;
+    sample = 0;
+    setPressesRows([]);
+    clearPlot();
     ended.hidden = true;
     setClientSize();
     nEdit.value = Design.nText;
@@ -218,6 +239,8 @@
     started = false;
     running = false;
     focusAfterPress = null;
+    menu.close(false);
+    closePresses();
     setControls();
     ended.hidden = false;
   }
@@ -251,6 +274,208 @@
     start();
     exitButton.focus();
   });
+
+  // A file the page hands to the browser's downloads.
+  function download(blob, name) {
+    const url = URL.createObjectURL(blob);
+    const link = Object.assign(document.createElement('a'), { href: url, download: name });
+    document.body.append(link);
+    link.click();
+    link.remove();
+    // Once the download has surely started.
+    setTimeout(() => URL.revokeObjectURL(url), 60000);
+  }
+
+  // Said to a screen reader, once.
+  function announce(text) {
+    status.textContent = '';
+    status.textContent = text;
+  }
+
+  // The picture as it stands: the client area of the canvas's last picture,
+  // in its device pixels, as a PNG.
+  function picturePNG() {
+    const copy = new OffscreenCanvas(shown.width, shown.height);
+    copy.getContext('2d').drawImage(canvas, 0, 0);
+    return copy.convertToBlob({ type: 'image/png' });
+  }
+
+  // The clipboard takes a picture where the browser lets a page write one;
+  // elsewhere the error box says so and what to do instead.
+  function copyPicture() {
+    const failed = (reason) =>
+      showError(
+        `The picture could not be copied: ${reason.replace(/\.$/, '')}. Save picture… downloads it as a file instead.`,
+      );
+    if (!navigator.clipboard?.write || typeof ClipboardItem === 'undefined') {
+      failed('this browser does not let a page copy pictures');
+      return;
+    }
+    // The item takes the picture's promise, so that the write starts while
+    // the click still counts as the user's.
+    navigator.clipboard
+      .write([new ClipboardItem({ 'image/png': picturePNG() })])
+      .then(() => announce('The picture is on the clipboard.'))
+      .catch((error) => failed(error.message || String(error)));
+  }
+
+  function savePicture() {
+    const { name } = shown;
+    picturePNG().then((blob) => download(blob, name));
+  }
+
+  // The Presses dialog: beside the window, not modal. Closing it gives the
+  // focus back to where it was when the dialog was asked for (ReturnTo), if
+  // it was inside.
+  let focusAfterPresses = null;
+  function openPresses(returnTo) {
+    if (!pressesBox.open) {
+      focusAfterPresses = returnTo;
+      pressesBox.show();
+      askForPlot(true);
+    }
+    document.getElementById('presses-frame').focus();
+  }
+
+  function closePresses() {
+    if (!pressesBox.open) return;
+    const inside = pressesBox.contains(document.activeElement);
+    pressesBox.close();
+    askForPlot(false);
+    if (inside && focusAfterPresses?.isConnected && !focusAfterPresses.disabled) focusAfterPresses.focus();
+    focusAfterPresses = null;
+  }
+
+  // The table's rows: each press as { press, n, typedR, r, a, b }, texts.
+  const pressesTable = document.getElementById('presses-table');
+  const pressesEmpty = document.getElementById('presses-empty');
+  function pressRow(press) {
+    const row = document.createElement('tr');
+    for (const text of [press.press, press.n, press.typedR, press.r, press.a, press.b])
+      row.append(Object.assign(document.createElement('td'), { textContent: text }));
+    return row;
+  }
+  function setPressesRows(rows) {
+    pressesRows.replaceChildren(...rows.map(pressRow));
+    pressesTable.hidden = rows.length === 0;
+    pressesEmpty.hidden = rows.length > 0;
+  }
+  // A new press at the foot of the table, in view.
+  function addPressRow(press) {
+    const row = pressRow(press);
+    pressesRows.append(row);
+    pressesTable.hidden = false;
+    pressesEmpty.hidden = true;
+    if (pressesBox.open) row.scrollIntoView({ block: 'nearest' });
+  }
+
+  // The plot, drawn by the program at its own size in the window's device
+  // pixels, while the dialog is open.
+  const plot = document.getElementById('presses-plot');
+  const plotRenderer = plot.getContext('bitmaprenderer');
+  const plotLabel = plot.getAttribute('aria-label');
+  // A new run's dialog shows no plot of the last run's until its own comes.
+  function clearPlot() {
+    plotRenderer.transferFromImageBitmap(null);
+    plot.setAttribute('aria-label', plotLabel);
+  }
+  function askForPlot(visible) {
+    if (worker) worker.postMessage({ type: Messages.ShowPlot, shown: visible, ratio: windowRatio() });
+  }
+  function showPlot(message) {
+    plot.width = message.plot.width;
+    plot.height = message.plot.height;
+    plot.style.width = `${(message.plot.width / message.ratio) * zoom}px`;
+    plot.style.height = `${(message.plot.height / message.ratio) * zoom}px`;
+    plotRenderer.transferFromImageBitmap(message.plot);
+    plot.setAttribute('aria-label', message.label);
+  }
+  document.getElementById('presses-save').addEventListener('click', () => {
+    if (worker) worker.postMessage({ type: Messages.Save, kind: Files.Presses });
+  });
+
+  pressesBox.addEventListener('keydown', (event) => {
+    if (event.key !== 'Escape') return;
+    event.preventDefault();
+    closePresses();
+  });
+  document.getElementById('presses-close').addEventListener('click', closePresses);
+
+  const menu = new PopupMenu(document.getElementById('menu'), {
+    'copy-picture': copyPicture,
+    'save-picture': savePicture,
+    'save-sample': () => worker.postMessage({ type: Messages.Save, kind: Files.Sample }),
+    'show-presses': openPresses,
+  });
+
+  // What the menu offers now: the picture once there is one (also after
+  // Exit, which keeps it), the rest while the program runs.
+  function setMenu() {
+    menu.enable('copy-picture', shown !== null);
+    menu.enable('save-picture', shown !== null);
+    menu.enable('save-sample', started && !running && sample > 0);
+    menu.enable('show-presses', worker !== null);
+  }
+
+  // The menu opens at the pointer, or from the keyboard at the client
+  // area's top-left corner below the controls' row.
+  function openMenuOnPicture() {
+    const { left, top } = client.getBoundingClientRect();
+    canvas.focus();
+    menu.open(left, top + 25 * zoom);
+  }
+  canvas.addEventListener('contextmenu', (event) => {
+    event.preventDefault();
+    // The Menu key and Shift+F10 are taken as keys below, where the browser
+    // sends no event of its own for them.
+    if (menu.isOpen) return;
+    canvas.focus();
+    menu.open(event.clientX, event.clientY);
+  });
+  canvas.addEventListener('keydown', (event) => {
+    if (event.key === 'ContextMenu' || (event.key === 'F10' && event.shiftKey)) {
+      event.preventDefault();
+      openMenuOnPicture();
+    }
+  });
+  // A long press on a touch screen, where the browser has no context menu
+  // event of its own for it. The finger's lifting then does nothing more:
+  // the browser would take it for a tap on the picture, which would take the
+  // focus from the menu.
+  {
+    let held = null;
+    let opened = false;
+    const release = () => {
+      if (held) clearTimeout(held.timer);
+      held = null;
+    };
+    canvas.addEventListener('pointerdown', (event) => {
+      release();
+      opened = false;
+      if (event.pointerType !== 'touch') return;
+      const { clientX: x, clientY: y } = event;
+      held = {
+        x,
+        y,
+        timer: setTimeout(() => {
+          held = null;
+          if (!menu.isOpen) {
+            opened = true;
+            canvas.focus();
+            menu.open(x, y);
+          }
+        }, 500),
+      };
+    });
+    canvas.addEventListener('pointermove', (event) => {
+      if (held && Math.hypot(event.clientX - held.x, event.clientY - held.y) > 10) release();
+    });
+    for (const type of ['pointerup', 'pointercancel']) canvas.addEventListener(type, release);
+    canvas.addEventListener('touchend', (event) => {
+      if (opened) event.preventDefault();
+      opened = false;
+    });
+  }
 
   start();
 

@@ -10,6 +10,9 @@
 // program it came from.
 'use strict';
 
+// The files the program writes, for Save.
+const Files = Object.freeze({ Sample: 'sample', Presses: 'presses' });
+
 const Messages = Object.freeze({
   // page -> screen, once. { canvas }: the page's canvas, transferred.
   Canvas: 'canvas',
@@ -26,6 +29,12 @@ const Messages = Object.freeze({
   // `height` the viewport in CSS pixels, `ratio` as for Start, read when GO
   // was pressed.
   Press: 'press',
+  // page -> program. A file for the user to keep: `kind` one of Files.
+  // Answered by File.
+  Save: 'save',
+  // page -> program. The Presses plot is `shown` or not, at `ratio` (as
+  // for Start). Answered by Plot now and after each press while shown.
+  ShowPlot: 'show-plot',
 
   // program -> screen -> page. The program has started: its generator is
   // seeded and its designed picture shown. { }
@@ -33,13 +42,24 @@ const Messages = Object.freeze({
   // program -> screen -> page. A picture: `bitmap` an ImageBitmap of it in
   // device pixels (to the screen only), `ratio` its device pixels per CSS
   // pixel, `clientWidth` and `clientHeight` the window's client area in CSS
-  // pixels, which the picture covers at least.
+  // pixels, which the picture covers at least, `deviceWidth` and
+  // `deviceHeight` the same in the picture's device pixels, `name` the file
+  // name it is saved under.
   Picture: 'picture',
   // program -> screen -> page. A press has ended: `error` the error box's
   // text as raised (what copying it gives) or null, `shown` the same as the
   // box shows it, `texts` what the press wrote, in order, for the
-  // screen-reader text.
+  // screen-reader text; `row` its row of the Presses table
+  // ({ press, n, typedR, r, a, b }, texts) when it computed r, else null; `sample` the number of the last press that drew all its points,
+  // whose sample can be saved, 0 when none has.
   Done: 'done',
+  // program -> screen -> page. The answer to Save: `name` the file's name
+  // and `blob` its contents, or `error` why it could not be made.
+  File: 'file',
+  // program -> screen -> page. The Presses plot: `plot` an ImageBitmap of it
+  // in device pixels, `ratio` its device pixels per CSS pixel, `label` its
+  // text alternative.
+  Plot: 'plot',
   // program -> screen -> page. The program could not start: { message }.
   Failed: 'failed',
 });

@@ -2,8 +2,9 @@
 // pvorbel.wasm, built from the same C++ as the desktop program) with its
 // generator and picture. It runs one press per message and sends the screen
 // each picture the press shows: at its start, every 95 ms while the markers
-// are drawn, before the line, and at its end. Everything it says goes
-// through the port to the screen (screen.js), which passes it on to the page.
+// are drawn, before the line, and at its end. It also writes the files the
+// page asks for and draws the Presses plot. Everything it says goes through
+// the port to the screen (screen.js), which passes it on to the page.
 'use strict';
 
 importScripts('messages.js', 'pvorbel.js');
@@ -99,17 +100,19 @@ function textOut(x, y, text, fontHeight, solid, brush, pixels, stride, width, he
 const frame = new OffscreenCanvas(1, 1);
 const frameContext = frame.getContext('2d');
 
-function showPicture() {
-  const width = program._PVorbelWidth();
-  const height = program._PVorbelHeight();
-  const start = program._PVorbelPixels();
+// A picture of the module's, RGBA bytes from Start, as an ImageBitmap.
+function bitmapOf(start, width, height) {
   if (frame.width !== width || frame.height !== height) {
     frame.width = width;
     frame.height = height;
   }
   const pixels = new Uint8ClampedArray(program.HEAPU8.buffer, start, width * height * 4);
   frameContext.putImageData(new ImageData(pixels, width, height), 0, 0);
-  const bitmap = frame.transferToImageBitmap();
+  return frame.transferToImageBitmap();
+}
+
+function showPicture() {
+  const bitmap = bitmapOf(program._PVorbelPixels(), program._PVorbelWidth(), program._PVorbelHeight());
   screen.postMessage(
     {
       type: Messages.Picture,
@@ -117,6 +120,9 @@ function showPicture() {
       ratio: program._PVorbelRatio(),
       clientWidth: program._PVorbelClientWidth(),
       clientHeight: program._PVorbelClientHeight(),
+      deviceWidth: program._PVorbelClientDeviceWidth(),
+      deviceHeight: program._PVorbelClientDeviceHeight(),
+      name: program.UTF8ToString(program._PVorbelPictureName()),
     },
     [bitmap],
   );
@@ -145,12 +151,63 @@ function press(message) {
     program._free(r);
     pressing = false;
   }
+  const row = program._PVorbelRow();
   screen.postMessage({
     type: Messages.Done,
     error: status === 0 ? null : program.UTF8ToString(program._PVorbelError()),
     shown: status === 0 ? null : program.UTF8ToString(program._PVorbelShownError()),
     texts,
+    row: row === 0 ? null : rowOf(program.UTF8ToString(row)),
+    sample: program._PVorbelSampleNumber(),
   });
+  showPlot();
+}
+
+// A row of the Presses table as the module gives it: its cells' texts
+// separated by tabs, which none of them can hold.
+function rowOf(text) {
+  const [press, n, typedR, r, a, b] = text.split('\t');
+  return { press, n, typedR, r, a, b };
+}
+
+// A file the program writes comes in parts (Module.filePart), copies of its
+// memory, each a Blob at once, so that the browser stores one part while the
+// program writes the next; the file's Blob is then the parts joined, which
+// copies nothing.
+const FileKinds = { [Files.Sample]: 0, [Files.Presses]: 1 };
+let fileParts = [];
+
+function save(kind) {
+  fileParts = [];
+  let message;
+  try {
+    if (program._PVorbelSave(FileKinds[kind]) === 0) {
+      const name = program.UTF8ToString(program._PVorbelFileName());
+      message = { type: Messages.File, name, blob: new Blob(fileParts, { type: 'text/csv' }) };
+    } else {
+      message = { type: Messages.File, error: program.UTF8ToString(program._PVorbelFileError()) };
+    }
+  } finally {
+    fileParts = [];
+  }
+  screen.postMessage(message);
+}
+
+// The Presses plot, while the page shows it: the ratio to draw it at.
+let plotRatio = null;
+function showPlot() {
+  if (plotRatio === null) return;
+  program._PVorbelPlot(plotRatio);
+  const plot = bitmapOf(program._PVorbelPlotPixels(), program._PVorbelPlotWidth(), program._PVorbelPlotHeight());
+  screen.postMessage(
+    {
+      type: Messages.Plot,
+      plot,
+      ratio: program._PVorbelPlotRatio(),
+      label: program.UTF8ToString(program._PVorbelPlotLabel()),
+    },
+    [plot],
+  );
 }
 
 let startWith;
@@ -162,7 +219,7 @@ const ready = (async () => {
   const face = new FontFace(FontFamily, 'url(fonts/monapo.ttf)');
   self.fonts.add(face);
   await face.load();
-  program = await createPVorbel({ textOut, showPicture });
+  program = await createPVorbel({ textOut, showPicture, filePart: (part) => fileParts.push(new Blob([part])) });
   const start = await startMessage;
   program._PVorbelStart(start.ratio);
   screen.postMessage({ type: Messages.Ready });
@@ -180,5 +237,18 @@ self.onmessage = async (event) => {
     return;
   }
   await ready;
-  if (message.type === Messages.Press) press(message);
+  switch (message.type) {
+    case Messages.Press:
+      press(message);
+      break;
+    case Messages.Save:
+      save(message.kind);
+      break;
+    case Messages.ShowPlot:
+      plotRatio = message.shown ? message.ratio : null;
+      showPlot();
+      break;
+    default:
+      break;
+  }
 };
