@@ -1,8 +1,8 @@
 #include "rtl/Convert.h"
 
-#include "rtl/BigUInt.h"
 #include "rtl/Exception.h"
 #include "rtl/Text.h"
+#include "rtl/WideUInt.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -10,9 +10,6 @@
 #include <limits>
 #include <string>
 #include <string_view>
-
-using rtl::detail::BigUInt;
-using rtl::detail::BinaryDivision;
 
 namespace {
 
@@ -62,6 +59,25 @@ std::string UnsignedToDecimal(uint64_t Value) {
 // arithmetic however long the text is.
 constexpr size_t MaxSignificantDigits = 11520;
 
+// The exact integers of both conversions. StrToFloat's digits (with the
+// sticky one) stay below 10^11521, and its cut-offs leave powers up to
+// 5^16471; long division aligns the two and takes one bit more. FloatToStrF's
+// are far smaller: 64 bits times 2^11500 or 5^4968.
+constexpr int64_t MaxDecimalPower = 16471;
+constexpr size_t DecimalWords = 1200;
+// Upper bounds on the binary digits of 10^N and 5^N: log2 10 < 3.3220,
+// log2 5 < 2.3220.
+constexpr uint64_t BitsOfTenTo(uint64_t N) {
+    return N * 33220 / 10000 + 1;
+}
+constexpr uint64_t BitsOfFiveTo(uint64_t N) {
+    return N * 23220 / 10000 + 1;
+}
+static_assert(BitsOfTenTo(MaxSignificantDigits + 1) + 2 <= 32 * DecimalWords);
+static_assert(BitsOfFiveTo(MaxDecimalPower) + 2 <= 32 * DecimalWords);
+using ExactInt = rtl::WideUInt<DecimalWords>;
+using Division = rtl::BinaryDivision<DecimalWords>;
+
 // The significant digits of a decimal text as they are read, with the
 // position of the decimal point relative to the first of them:
 // value = 0.d1 d2 d3 ... x 10^PointPosition.
@@ -86,14 +102,14 @@ public:
 
     // The digits as an integer D and the exponent Q with value = D x 10^Q,
     // given the power of ten the exponent part adds.
-    BigUInt Integer(int64_t Exponent10, int64_t& Q) const {
+    ExactInt Integer(int64_t Exponent10, int64_t& Q) const {
         std::string Digits = FDigits;
         if (FSticky)
             Digits.push_back(1);
         while (Digits.back() == 0)
             Digits.pop_back();
         Q = FPointPosition + Exponent10 - static_cast<int64_t>(Digits.size());
-        BigUInt D;
+        ExactInt D;
         uint32_t Chunk = 0;
         uint32_t ChunkScale = 1;
         for (const char Digit : Digits) {
@@ -123,14 +139,14 @@ private:
 // digit at a time; the digits beyond the significand decide the rounding, the
 // power 2^Q only moves the exponent. Denormals keep fewer digits.
 // Known answer: "0.1" gives 0.1_x = 0xC.CCCCCCCCCCCCCCDp-7.
-Extended NearestExtended(BigUInt D, int64_t Q) {
-    BigUInt One(1);
+Extended NearestExtended(ExactInt D, int64_t Q) {
+    ExactInt One(1);
     if (Q >= 0)
         D.MulPow5(static_cast<uint64_t>(Q));
     else
         One.MulPow5(static_cast<uint64_t>(-Q));
-    BinaryDivision Division(std::move(D), std::move(One));
-    int64_t Exponent = Division.Lead() + Q; // value in [2^Exponent, 2^(Exponent+1))
+    Division Quotient(D, One);
+    int64_t Exponent = Quotient.Lead() + Q; // value in [2^Exponent, 2^(Exponent+1))
 
     int64_t Bits = SignificandBits;
     if (Exponent < MinNormalExponent)
@@ -140,9 +156,9 @@ Extended NearestExtended(BigUInt D, int64_t Q) {
 
     uint64_t Significand = 0;
     for (int64_t I = 0; I < Bits; ++I)
-        Significand = (Significand << 1) | (Division.NextBit() ? 1U : 0U);
-    const bool Half = Division.NextBit();
-    const bool Above = !Division.RemainderIsZero();
+        Significand = (Significand << 1) | (Quotient.NextBit() ? 1U : 0U);
+    const bool Half = Quotient.NextBit();
+    const bool Above = !Quotient.RemainderIsZero();
     if (Half && (Above || (Significand & 1) != 0)) {
         if (Significand == std::numeric_limits<uint64_t>::max()) {
             Significand = uint64_t{1} << 63;
@@ -164,8 +180,8 @@ struct ScaledValue {
 };
 
 ScaledValue Scale(uint64_t M, int64_t E2, int64_t T) {
-    BigUInt Num(M);
-    BigUInt Den(1);
+    ExactInt Num(M);
+    ExactInt Den(1);
     const int64_t Shift = E2 + T;
     if (Shift >= 0)
         Num.ShiftLeft(static_cast<uint64_t>(Shift));
@@ -175,13 +191,13 @@ ScaledValue Scale(uint64_t M, int64_t E2, int64_t T) {
         Num.MulPow5(static_cast<uint64_t>(T));
     else
         Den.MulPow5(static_cast<uint64_t>(-T));
-    BinaryDivision Division(std::move(Num), std::move(Den));
-    if (Division.Lead() >= 64)
+    Division Digits(Num, Den);
+    if (Digits.Lead() >= 64)
         return {std::numeric_limits<uint64_t>::max(), false};
     uint64_t Quotient = 0;
-    for (int64_t Position = Division.Lead(); Position >= 0; --Position)
-        Quotient = (Quotient << 1) | (Division.NextBit() ? 1U : 0U);
-    const bool Half = Division.Lead() >= -1 && Division.NextBit();
+    for (int64_t Position = Digits.Lead(); Position >= 0; --Position)
+        Quotient = (Quotient << 1) | (Digits.NextBit() ? 1U : 0U);
+    const bool Half = Digits.Lead() >= -1 && Digits.NextBit();
     return {Quotient, Half};
 }
 
@@ -306,8 +322,8 @@ Extended StrToFloat(std::string_view S, char32_t DecimalSeparator) {
         return Zero;
 
     int64_t Q = 0;
-    BigUInt D = Digits.Integer(Exponent10, Q);
-    const Extended Value = NearestExtended(std::move(D), Q);
+    ExactInt D = Digits.Integer(Exponent10, Q);
+    const Extended Value = NearestExtended(D, Q);
     if (IsInf(Value))
         RaiseNotAFloat(S);
     return Negative ? -Value : Value;

@@ -13,6 +13,7 @@
 // Known answer: "0.1" gives 0xCCCCCCCCCCCCCCCD x 2^-67, as the x87's 0.1L.
 
 #include "rtl/SoftExtended.h"
+#include "rtl/WideUInt.h"
 
 #include <cstdint>
 
@@ -23,103 +24,16 @@ namespace rtl::soft::literal {
 inline constexpr int Words = 640;
 inline constexpr int MaxDigits = 800;
 
-struct Big {
-    uint32_t W[Words] = {}; // least significant first
-    int Size = 0;           // words in use, no leading zero word
-};
+using Big = WideUInt<Words>;
 
-constexpr void Trim(Big& N) {
-    while (N.Size > 0 && N.W[N.Size - 1] == 0)
-        --N.Size;
-}
-
-constexpr void MulAdd(Big& N, uint32_t Factor, uint32_t Addend) {
-    uint64_t Carry = Addend;
-    for (int I = 0; I < N.Size; ++I) {
-        const uint64_t P = static_cast<uint64_t>(N.W[I]) * Factor + Carry;
-        N.W[I] = static_cast<uint32_t>(P);
-        Carry = P >> 32;
-    }
-    if (Carry != 0) {
-        if (N.Size == Words)
-            throw "constant too long";
-        N.W[N.Size++] = static_cast<uint32_t>(Carry);
-    }
-    Trim(N);
-}
-
-constexpr void MulPow5(Big& N, int Exponent) {
-    for (; Exponent >= 13; Exponent -= 13)
-        MulAdd(N, 1220703125, 0); // 5^13
-    uint32_t P = 1;
-    for (int I = 0; I < Exponent; ++I)
-        P *= 5;
-    MulAdd(N, P, 0);
-}
-
-constexpr int BitLength(const Big& N) {
-    if (N.Size == 0)
-        return 0;
-    int Top = 32;
-    while ((N.W[N.Size - 1] >> (Top - 1)) == 0)
-        --Top;
-    return 32 * (N.Size - 1) + Top;
-}
-
+// Binary digit I of N, 0 below the units.
 constexpr bool Bit(const Big& N, int I) {
-    if (I < 0 || I / 32 >= N.Size)
-        return false;
-    return ((N.W[I / 32] >> (I % 32)) & 1) != 0;
-}
-
-constexpr void ShiftLeft(Big& N, int Bits) {
-    if (N.Size == 0 || Bits == 0)
-        return;
-    const int WordShift = Bits / 32;
-    const int BitShift = Bits % 32;
-    if (N.Size + WordShift + 1 > Words)
-        throw "constant too long";
-    for (int I = N.Size + WordShift; I >= 0; --I) {
-        const int From = I - WordShift;
-        const uint64_t High = From >= 0 && From < N.Size ? N.W[From] : 0;
-        const uint64_t Low = From - 1 >= 0 && From - 1 < N.Size ? N.W[From - 1] : 0;
-        N.W[I] = static_cast<uint32_t>(((High << 32 | Low) << BitShift) >> 32);
-    }
-    N.Size += WordShift + 1;
-    Trim(N);
-}
-
-constexpr void SetBit(Big& N, int I) {
-    const int Word = I / 32;
-    if (Word >= Words)
-        throw "constant too long";
-    while (N.Size <= Word)
-        N.W[N.Size++] = 0;
-    N.W[Word] |= uint32_t{1} << (I % 32);
-}
-
-constexpr int Compare(const Big& A, const Big& B) {
-    if (A.Size != B.Size)
-        return A.Size < B.Size ? -1 : 1;
-    for (int I = A.Size - 1; I >= 0; --I)
-        if (A.W[I] != B.W[I])
-            return A.W[I] < B.W[I] ? -1 : 1;
-    return 0;
-}
-
-constexpr void Sub(Big& A, const Big& B) { // A >= B
-    int64_t Borrow = 0;
-    for (int I = 0; I < A.Size; ++I) {
-        const int64_t D = static_cast<int64_t>(A.W[I]) - (I < B.Size ? B.W[I] : 0) - Borrow;
-        Borrow = D < 0 ? 1 : 0;
-        A.W[I] = static_cast<uint32_t>(D + (Borrow << 32));
-    }
-    Trim(A);
+    return I >= 0 && N.Bit(static_cast<uint64_t>(I));
 }
 
 // N x 2^Power (plus something below N's last digit when Sticky), rounded.
 constexpr SoftExtended Round(const Big& N, int Power, bool Sticky) {
-    const int Length = BitLength(N);
+    const auto Length = static_cast<int>(N.BitLength());
     const int Lead = Length - 1 + Power; // N x 2^Power lies in [2^Lead, 2^(Lead+1))
     constexpr int MinNormal = 1 - Bias;
     int Bits = 64;
@@ -193,19 +107,14 @@ constexpr SoftExtended Parse(const char* S) {
             break;
         }
         AnyDigit = true;
-        if (D.Size == 0 && V == 0) {
+        if (D.IsZero() && V == 0) {
             if (Point)
                 ++FractionDigits;
             continue;
         }
         if (++Digits > MaxDigits)
             throw "constant with too many digits";
-        if (D.Size == 0) {
-            D.W[0] = static_cast<uint32_t>(V);
-            D.Size = 1;
-        } else {
-            MulAdd(D, Hex ? 16U : 10U, static_cast<uint32_t>(V));
-        }
+        D.MulAdd(Hex ? 16U : 10U, static_cast<uint32_t>(V));
         if (Point)
             ++FractionDigits;
     }
@@ -230,7 +139,7 @@ constexpr SoftExtended Parse(const char* S) {
         if (Negative)
             Power = -Power;
     }
-    if (D.Size == 0)
+    if (D.IsZero())
         return Zero(false);
     if (Hex)
         return Round(D, Power - 4 * FractionDigits, false);
@@ -241,37 +150,37 @@ constexpr SoftExtended Parse(const char* S) {
     if (Q + Digits < -4952)
         return Zero(false);
     if (Q >= 0) {
-        MulPow5(D, Q);
+        D.MulPow5(static_cast<uint64_t>(Q));
         return Round(D, Q, false);
     }
-    Big Divisor;
-    Divisor.W[0] = 1;
-    Divisor.Size = 1;
-    MulPow5(Divisor, -Q);
+    Big Divisor(1);
+    Divisor.MulPow5(static_cast<uint64_t>(-Q));
     // Long division of N = D x 2^Shift by 5^-Q, one binary digit at a time;
     // the leading digits of N that are below the divisor anyway are taken
     // in one step.
-    int Shift = BitLength(Divisor) - BitLength(D) + 66;
+    const auto DivisorLength = static_cast<int>(Divisor.BitLength());
+    const auto DLength = static_cast<int>(D.BitLength());
+    int Shift = DivisorLength - DLength + 66;
     if (Shift < 0)
         Shift = 0;
-    const int Length = BitLength(D) + Shift;
-    const int Start = Length - BitLength(Divisor) + 1; // quotient digits
+    const int Length = DLength + Shift;
+    const int Start = Length - DivisorLength + 1; // quotient digits
     Big Rest;
     for (int I = Length - 1; I >= Start; --I)
         if (Bit(D, I - Shift))
-            SetBit(Rest, I - Start);
+            Rest.SetBit(static_cast<uint64_t>(I - Start));
     Big Quotient;
     for (int I = Start - 1; I >= 0; --I) {
-        ShiftLeft(Rest, 1);
+        Rest.ShiftLeft(1);
         if (Bit(D, I - Shift))
-            SetBit(Rest, 0);
-        ShiftLeft(Quotient, 1);
+            Rest.SetBit(0);
+        Quotient.ShiftLeft(1);
         if (Compare(Rest, Divisor) >= 0) {
-            Sub(Rest, Divisor);
-            SetBit(Quotient, 0);
+            Rest.Sub(Divisor);
+            Quotient.SetBit(0);
         }
     }
-    return Round(Quotient, Q - Shift, Rest.Size != 0);
+    return Round(Quotient, Q - Shift, !Rest.IsZero());
 }
 
 } // namespace rtl::soft::literal
