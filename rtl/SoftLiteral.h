@@ -6,12 +6,10 @@
 // the same bits on every processor.
 //
 // Method: the text is an integer D and a power, D x 10^Q (or D x 2^Q in
-// hexadecimal). For Q >= 0 the digits of D x 5^Q are read directly; for
-// Q < 0 exact long division D x 2^k / 5^-Q gives 66 or more quotient digits
-// and a remainder. The leading digits round to 64 bits (fewer below the
-// smallest normal), the rest only decides the rounding.
+// hexadecimal), handed to the readers' one conversion (rtl/Decimal.h).
 // Known answer: "0.1" gives 0xCCCCCCCCCCCCCCCD x 2^-67, as the x87's 0.1L.
 
+#include "rtl/Decimal.h"
 #include "rtl/SoftExtended.h"
 #include "rtl/WideUInt.h"
 
@@ -19,50 +17,16 @@
 
 namespace rtl::soft::literal {
 
-// Enough 32-bit words for 5^4951 (the largest power a finite non-zero
-// constant can need) times 800 decimal digits.
-inline constexpr int Words = 640;
+// A constant has at most 800 digits. Its exact integers: D below 10^800 (or
+// 16^800), against 5^(800 - UnderflowMagnitude) at the most, aligned to each
+// other and one bit more; or D x 5^Q below 10^OverflowMagnitude.
 inline constexpr int MaxDigits = 800;
+inline constexpr int Words = 640;
+static_assert(decimal::BitsOfFiveTo(MaxDigits - decimal::UnderflowMagnitude) + 2 <= 32 * Words);
+static_assert(decimal::BitsOfTenTo(decimal::OverflowMagnitude) + 2 <= 32 * Words);
+static_assert(4 * MaxDigits + 2 <= 32 * Words);
 
 using Big = WideUInt<Words>;
-
-// Binary digit I of N, 0 below the units.
-constexpr bool Bit(const Big& N, int I) {
-    return I >= 0 && N.Bit(static_cast<uint64_t>(I));
-}
-
-// N x 2^Power (plus something below N's last digit when Sticky), rounded.
-constexpr SoftExtended Round(const Big& N, int Power, bool Sticky) {
-    const auto Length = static_cast<int>(N.BitLength());
-    const int Lead = Length - 1 + Power; // N x 2^Power lies in [2^Lead, 2^(Lead+1))
-    constexpr int MinNormal = 1 - Bias;
-    int Bits = 64;
-    if (Lead < MinNormal)
-        Bits -= MinNormal - Lead;
-    if (Bits < 0)
-        return Zero(false);
-    uint64_t M = 0;
-    for (int I = 0; I < Bits; ++I)
-        M = (M << 1) | (Bit(N, Length - 1 - I) ? 1 : 0);
-    const bool Half = Bit(N, Length - 1 - Bits);
-    bool Rest = Sticky;
-    for (int I = Length - 2 - Bits; I >= 0 && !Rest; --I)
-        Rest = Bit(N, I);
-    int Exponent = Lead;
-    if (Half && (Rest || (M & 1) != 0)) {
-        if (M == ~uint64_t{0}) {
-            M = IntegerBit;
-            ++Exponent;
-        } else {
-            ++M;
-        }
-    }
-    if (Bits < 64) // denormal: the digits sit at the smallest exponent
-        return SoftExtended::FromBits((M & IntegerBit) != 0 ? 1 : 0, M);
-    if (Exponent + Bias >= TopExponent)
-        throw "constant beyond the largest Extended";
-    return SoftExtended::FromBits(static_cast<uint16_t>(Exponent + Bias), M);
-}
 
 constexpr int DigitValue(char C, bool Hex) {
     if (C >= '0' && C <= '9')
@@ -139,48 +103,15 @@ constexpr SoftExtended Parse(const char* S) {
         if (Negative)
             Power = -Power;
     }
-    if (D.IsZero())
-        return Zero(false);
+    SoftExtended Value{};
     if (Hex)
-        return Round(D, Power - 4 * FractionDigits, false);
-
-    const int Q = Power - FractionDigits;
-    if (Q > 4933)
+        Value = D.IsZero() ? Zero(false)
+                           : decimal::NearestExtended(false, D, Big(1), Power - 4 * FractionDigits);
+    else
+        Value = decimal::DecimalToExtended(false, D, Digits, Power - FractionDigits);
+    if (Value.Classify() == Kind::Infinity)
         throw "constant beyond the largest Extended";
-    if (Q + Digits < -4952)
-        return Zero(false);
-    if (Q >= 0) {
-        D.MulPow5(static_cast<uint64_t>(Q));
-        return Round(D, Q, false);
-    }
-    Big Divisor(1);
-    Divisor.MulPow5(static_cast<uint64_t>(-Q));
-    // Long division of N = D x 2^Shift by 5^-Q, one binary digit at a time;
-    // the leading digits of N that are below the divisor anyway are taken
-    // in one step.
-    const auto DivisorLength = static_cast<int>(Divisor.BitLength());
-    const auto DLength = static_cast<int>(D.BitLength());
-    int Shift = DivisorLength - DLength + 66;
-    if (Shift < 0)
-        Shift = 0;
-    const int Length = DLength + Shift;
-    const int Start = Length - DivisorLength + 1; // quotient digits
-    Big Rest;
-    for (int I = Length - 1; I >= Start; --I)
-        if (Bit(D, I - Shift))
-            Rest.SetBit(static_cast<uint64_t>(I - Start));
-    Big Quotient;
-    for (int I = Start - 1; I >= 0; --I) {
-        Rest.ShiftLeft(1);
-        if (Bit(D, I - Shift))
-            Rest.SetBit(0);
-        Quotient.ShiftLeft(1);
-        if (Compare(Rest, Divisor) >= 0) {
-            Rest.Sub(Divisor);
-            Quotient.SetBit(0);
-        }
-    }
-    return Round(Quotient, Q - Shift, !Rest.IsZero());
+    return Value;
 }
 
 } // namespace rtl::soft::literal
