@@ -397,7 +397,8 @@ static_assert(LogAllowance(0) >= 4 * 2 * AtanhErrorUnits(0));
 // the allowance proves it correctly rounded.
 bool SlowLn(int32_t K, uint64_t M, size_t N, SoftExtended& Out) {
     // y = m or m / 2 in [0.707, 1.414]: z = (y - 1) / (y + 1) from integers.
-    const bool Fold = static_cast<int>((M >> 55) & 0xFF) >= FoldFrom;
+    const bool Fold =
+        static_cast<int>((M >> (MScale - Slot1Bits)) & ((1 << Slot1Bits) - 1)) >= FoldFrom;
     const int32_t E = K + (Fold ? 1 : 0);
     const U128 One = U128{1} << (Fold ? 64 : 63);
     const bool Below = M < One;
