@@ -11,20 +11,31 @@
 // Known answer: R = 0 from a fresh generator gives (0.000356591581228988,
 // -1.14743487544573) to 15 digits.
 TXY MakePoint(Extended R, TNormalRN& Gen) {
-    TXY P;
-    P.X = Gen.Normal();
-    if (Abs(R) < 1.0_x) {
+    const TCorrelation C(R);
+    const Extended X = Gen.Normal();
+    const Extended Z = C.Partners() ? Gen.Normal() : 0.0_x;
+    return C.Point(X, Z);
+}
+
+TCorrelation::TCorrelation(Extended R) : FR(R), FT(0.0_x), FPartners(Abs(R) < 1.0_x) {
+    if (FPartners) {
         const Extended RR = R * R;
         const Extended T2 = 1.0_x - RR; // >= 0: RR cannot round above 1
-        const Extended T = Sqrt(T2);
-        const Extended Z = Gen.Normal();
-        const Extended ZT = Z * T;
-        const Extended RX = R * P.X;
+        FT = Sqrt(T2);
+    }
+}
+
+TXY TCorrelation::Point(Extended X, Extended Z) const {
+    TXY P;
+    P.X = X;
+    if (FPartners) {
+        const Extended ZT = Z * FT;
+        const Extended RX = FR * X;
         P.Y = ZT + RX;
-    } else if (R > 0.0_x) {
-        P.Y = P.X;
+    } else if (FR > 0.0_x) {
+        P.Y = X;
     } else {
-        P.Y = -P.X;
+        P.Y = -X;
     }
     return P;
 }
@@ -33,17 +44,24 @@ TXY MakePoint(Extended R, TNormalRN& Gen) {
 // Known answer: the five points of N = 5, R = 0 give Sx = -1.10129874684835.
 TSums Accumulate(std::span<const TXY> Pts) {
     TSums S{0.0_x, 0.0_x, 0.0_x, 0.0_x, 0.0_x};
-    for (const TXY& P : Pts) {
-        S.Sx = S.Sx + P.X;
-        S.Sy = S.Sy + P.Y;
-        const Extended XX = P.X * P.X;
-        S.Sxx = S.Sxx + XX;
-        const Extended YY = P.Y * P.Y;
-        S.Syy = S.Syy + YY;
-        const Extended XY = P.X * P.Y;
-        S.Sxy = S.Sxy + XY;
-    }
+    AddToSums(S, Pts);
     return S;
+}
+
+void AddToSums(TSums& S, std::span<const TXY> Pts) {
+    // The sums stay in locals for the pass, not written back point by point.
+    TSums T = S;
+    for (const TXY& P : Pts) {
+        T.Sx = T.Sx + P.X;
+        T.Sy = T.Sy + P.Y;
+        const Extended XX = P.X * P.X;
+        T.Sxx = T.Sxx + XX;
+        const Extended YY = P.Y * P.Y;
+        T.Syy = T.Syy + YY;
+        const Extended XY = P.X * P.Y;
+        T.Sxy = T.Sxy + XY;
+    }
+    S = T;
 }
 
 // Pearson's r from the raw sums: r = c / sqrt(q p) with p, q, c the centred

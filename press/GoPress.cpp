@@ -1,16 +1,15 @@
 #include "press/GoPress.h"
 
 #include "core/UStat.h"
+#include "press/PressSample.h"
 #include "press/Sample.h"
 #include "rtl/Convert.h"
 #include "rtl/Exception.h"
 #include "rtl/FloatOps.h"
 #include "rtl/Round.h"
 
-#include <array>
 #include <exception>
 #include <new>
-#include <span>
 #include <string>
 
 namespace {
@@ -21,11 +20,6 @@ namespace {
 constexpr Extended MarkerReach = 0x1p29_x;
 
 constexpr Extended AxisHalf = 3.5_x;
-
-// Markers are handed to the canvas this many at a time; a divisor of
-// MarkerStride, so that a progress report follows a whole batch.
-constexpr int32_t MarkerBatch = 256;
-static_assert(MarkerStride % MarkerBatch == 0);
 
 } // namespace
 
@@ -55,19 +49,29 @@ bool TMapping::MarkerCentre(const TXY& P, TPoint& Centre) const {
     return true;
 }
 
-TPressEnd GOPress(TPressHost& Host, const TPressInput& Input, TNormalRN& Generator) {
+TPressEnd GOPress(TPressHost& Host, const TPressInput& Input, TNormalRN& Generator,
+                  TPressRecord* Record) {
     TCanvas& Canvas = Host.Canvas();
+    // Whatever the press reports goes somewhere, so that it reads the same
+    // with or without a record.
+    TPressRecord Unrecorded;
+    TPressRecord& Rec = Record ? *Record : Unrecorded;
+    Rec.NText = Input.NText;
+    Rec.RText = Input.RText;
+    Rec.Start = Generator;
 
     Host.Maximize();
     Host.RepaintNow();
 
     const int32_t N = StrToInt(Input.NText);
+    Rec.N = N;
 
     TSample Pts(N, Input.AvailableMemory);
 
     Extended R = StrToFloat(Input.RText, Input.DecimalSeparator);
     if (Abs(R) > 1.0_x)
         throw Exception("The value of R is not valid.");
+    Rec.R = R;
 
     // The pen width is left as the last press left it.
     Canvas.Pen.Color = clWhite;
@@ -87,33 +91,12 @@ TPressEnd GOPress(TPressHost& Host, const TPressInput& Input, TNormalRN& Generat
     Canvas.Pen.Width = 1;
     Canvas.Brush.Style = TBrushStyle::bsClear;
 
-    // Each marker is drawn before anything else can look at the picture: a
-    // batch goes to the canvas before a progress report and before the
-    // checked mapping, the only thing in the loop that can raise an error.
-    std::array<TPoint, MarkerBatch> Centres;
-    std::size_t Count = 0;
-    auto DrawBatch = [&Canvas, &Centres, &Count] {
-        if (Count > 0)
-            Canvas.Markers(std::span<const TPoint>(Centres.data(), Count));
-        Count = 0;
-    };
-    for (int32_t I = 1; I <= N; ++I) {
-        TXY& P = Pts[I];
-        P = MakePoint(R, Generator);
-        if (!Map.MarkerCentre(P, Centres[Count])) {
-            DrawBatch();
-            Centres[Count] = {Map.ScreenX(P.X), Map.ScreenY(P.Y)};
-        }
-        ++Count;
-        if (I % MarkerBatch == 0) {
-            DrawBatch();
-            if (I % MarkerStride == 0 && !Host.MarkersDrawn())
-                return TPressEnd::Stopped;
-        }
-    }
-    DrawBatch();
+    TSums Sums;
+    if (MakeSample(Host, Pts, N, R, Map, Generator, Input.Threads, Sums) == TPressEnd::Stopped)
+        return TPressEnd::Stopped;
+    Rec.SampleDrawn = N >= 1;
+    Host.SampleMade(Pts.Points());
 
-    const TSums Sums = Accumulate(Pts.Points());
     R = Coefficient(Sums, N);
 
     Canvas.Font.Height = Input.GOButtonHeight - 3;
@@ -121,7 +104,9 @@ TPressEnd GOPress(TPressHost& Host, const TPressInput& Input, TNormalRN& Generat
     Canvas.Brush.Color = Input.BtnFace;
     const char32_t Separator = Input.DecimalSeparator;
     Canvas.TextOut(Map.ScreenX(0.0_x), 2, std::string(41, ' '));
-    Canvas.TextOut(Map.ScreenX(0.0_x), 2, "R = " + FloatToStrF(R, 5, Separator));
+    Rec.Coefficient = R;
+    Rec.CoefficientText = FloatToStrF(R, 5, Separator);
+    Canvas.TextOut(Map.ScreenX(0.0_x), 2, "R = " + Rec.CoefficientText);
 
     Host.RepaintNow();
 
@@ -134,16 +119,22 @@ TPressEnd GOPress(TPressHost& Host, const TPressInput& Input, TNormalRN& Generat
     Canvas.LineTo(Map.ScreenX(Segment.X2), Map.ScreenY(Segment.Y2));
 
     Canvas.Brush.Style = TBrushStyle::bsClear;
+    const std::string AText = FloatToStrF(Line.A, 9, Separator);
+    const std::string BText = FloatToStrF(Line.B, 9, Separator);
     Canvas.TextOut(0, Host.ClientHeight() - Canvas.Font.Height,
-                   "  a = " + FloatToStrF(Line.A, 9, Separator) +
-                       "     b = " + FloatToStrF(Line.B, 9, Separator));
+                   "  a = " + AText + "     b = " + BText);
+    Rec.A = Line.A;
+    Rec.B = Line.B;
+    Rec.AText = AText;
+    Rec.BText = BText;
     return TPressEnd::Completed;
 }
 
-TPressResult RunGOPress(TPressHost& Host, const TPressInput& Input, TNormalRN& Generator) {
+TPressResult RunGOPress(TPressHost& Host, const TPressInput& Input, TNormalRN& Generator,
+                        TPressRecord* Record) {
     TPressResult Result;
     try {
-        Result.End = GOPress(Host, Input, Generator);
+        Result.End = GOPress(Host, Input, Generator, Record);
     } catch (const Exception& E) {
         Result.Error = E.Message();
     } catch (const std::bad_alloc&) {

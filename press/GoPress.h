@@ -9,11 +9,13 @@
 #include "core/UStat.h"
 #include "press/Design.h"
 #include "press/Graphics.h"
+#include "press/Presses.h"
 #include "rtl/Extended.h"
 
 #include <chrono>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 
 // What a press reads of the window, all of it read once when GO is pressed.
@@ -25,6 +27,10 @@ struct TPressInput {
     TColor BtnFace = design::BtnFace;
     // Free memory for the sample array in bytes; nothing when unknown.
     std::optional<uint64_t> AvailableMemory;
+    // More than 1: as many helper threads make the sample's deviates while
+    // the press's thread pairs them and draws, which changes nothing but the
+    // time it takes. The front end's choice.
+    int32_t Threads = 1;
 };
 
 // What a press does to the window.
@@ -43,6 +49,9 @@ public:
     // Called every MarkerStride markers, so that a long press shows progress;
     // false stops the press where it is, with nothing more drawn.
     virtual bool MarkersDrawn() = 0;
+    // The press's points, all made and drawn, just before the sums are
+    // taken; the array is freed when the press ends.
+    virtual void SampleMade(std::span<const TXY> Points) { (void)Points; }
     virtual int32_t ClientWidth() const = 0;
     virtual int32_t ClientHeight() const = 0;
     virtual TCanvas& Canvas() = 0;
@@ -82,8 +91,10 @@ enum class TPressEnd {
 };
 
 // Raises Exception (or std::bad_alloc) where a step fails; whatever was drawn
-// by then stays.
-TPressEnd GOPress(TPressHost& Host, const TPressInput& Input, TNormalRN& Generator);
+// by then stays. Record, when given, is filled in as the press goes: what it
+// was given, the generator as it found it, and what it has shown.
+TPressEnd GOPress(TPressHost& Host, const TPressInput& Input, TNormalRN& Generator,
+                  TPressRecord* Record = nullptr);
 
 // A press as the front ends run it, for their error box: whatever error ends
 // it early comes back as its message (std::bad_alloc as the out-of-memory
@@ -93,4 +104,5 @@ struct TPressResult {
     TPressEnd End = TPressEnd::Completed;
     std::optional<std::string> Error;
 };
-TPressResult RunGOPress(TPressHost& Host, const TPressInput& Input, TNormalRN& Generator);
+TPressResult RunGOPress(TPressHost& Host, const TPressInput& Input, TNormalRN& Generator,
+                        TPressRecord* Record = nullptr);

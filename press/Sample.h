@@ -24,6 +24,13 @@ public:
     const TXY& operator[](int32_t I) const { return FData.get()[I]; }
     uint64_t Count() const { return FCount; }
 
+    // Has the system make the memory of points First..Last (cut to the
+    // array) present, as the zeros it holds, so that their first writes
+    // cost no page faults. It writes nothing: any thread may call it while
+    // others write any points. False where the system cannot (the writes
+    // then fault as they would have).
+    bool Prepare(int64_t First, int64_t Last) const;
+
 private:
     struct TFree {
         void operator()(TXY* P) const noexcept;

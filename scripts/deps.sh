@@ -10,9 +10,10 @@ packages=(
   clang libclang-rt-14-dev
   libmpfr-dev g++-aarch64-linux-gnu qemu-user
   fonts-monapo fonts-ipafont-gothic fontconfig
-  xvfb xauth x11-utils xdotool wmctrl openbox imagemagick desktop-file-utils
+  xvfb xauth x11-utils xdotool xclip wmctrl openbox imagemagick desktop-file-utils
   dpkg-dev file lintian appstream python3-debian
   emscripten chromium python3 librsvg2-bin
+  at-spi2-core dbus-daemon gir1.2-atspi-2.0 python3-gi
 )
 # Node.js and npm drive the browser tests; a machine may have them from
 # elsewhere (whose nodejs then conflicts with Debian's npm): only when the

@@ -61,7 +61,7 @@ run_ctest --test-dir build-aarch64 --output-on-failure -j "$jobs"
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
   -DPVORBEL_FUZZ=ON -DPVORBEL_WINDOW=OFF -DPVORBEL_BENCH=OFF -DPVORBEL_TESTS=ON -DPVORBEL_SANITIZE=OFF
 cmake --build build-fuzz -j "$jobs"
-run_ctest --test-dir build-fuzz --output-on-failure -L fuzz
+run_ctest --test-dir build-fuzz --output-on-failure -L fuzz -j "$jobs"
 
 total=0
 skipped=0

@@ -2,6 +2,7 @@
 
 #include "rtl/Text.h"
 #include "window/ErrorBox.h"
+#include "window/FormAccessible.h"
 #include "window/PixelCopy.h"
 
 #include <QAbstractNativeEventFilter>
@@ -73,7 +74,12 @@ private:
 TForm::TForm(QWidget* Parent)
     : QWidget(Parent), FDrawing(RatioOf(devicePixelRatioF()), font()),
       FPicture(TPixelOrder::Xrgb, RatioOf(devicePixelRatioF())), FMaximizePoll(new QTimer(this)),
-      FWatch(std::make_unique<TWindowWatch>(*this)) {
+      FWatch(std::make_unique<TWindowWatch>(*this)), FClientPicture(new TClientPicture(this)) {
+    static const bool AccessibilityInstalled = [] {
+        InstallFormAccessibility();
+        return true;
+    }();
+    (void)AccessibilityInstalled;
     setAttribute(Qt::WA_OpaquePaintEvent);
     FDrawing.Image.Reset(1, 1, BtnFace());
     FPicture.Reset(1, 1, BtnFace());
@@ -321,6 +327,11 @@ void TForm::RepaintNow() {
 
 void TForm::RepaintPicture() {
     repaint(QRegion(rect()).subtracted(childrenRegion()));
+}
+
+void TForm::DescribePicture(const QString& Description) {
+    FClientPicture->SetDescription(Description);
+    setAccessibleDescription(Description);
 }
 
 void TForm::ShowError(std::string_view Message) {

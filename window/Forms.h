@@ -25,8 +25,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class QTimer;
+class TClientPicture;
 
 // What a window draws with: a picture of its own, the canvas drawing into it
 // and the window's fonts for text. The screen shows it once it is handed over
@@ -101,6 +103,17 @@ public:
     using TErrorDisplay = std::function<void(const std::string&, const std::string&)>;
     void SetErrorDisplay(TErrorDisplay Display) { FErrorDisplay = std::move(Display); }
 
+    // The picture as assistive technology sees it (window/FormAccessible.h).
+    TClientPicture* AccessiblePicture() const { return FClientPicture; }
+    // Tells assistive technology what the picture shows now, in words: the
+    // picture's description, and the window's too, since a screen reader
+    // reads out a changed description only of the focused control or of
+    // what contains it.
+    void DescribePicture(const QString& Description);
+    // The texts drawn since the last call, in order (TQtText::TakeWritten);
+    // with the drawing at home.
+    std::vector<std::string> TakeTextsWritten() { return FDrawing.Text.TakeWritten(); }
+
     static constexpr std::chrono::milliseconds MaximizeWait{500};
     // How long the window may keep its old place once it has its new size.
     static constexpr std::chrono::milliseconds MoveWait{100};
@@ -156,6 +169,7 @@ private:
     std::optional<TMaximizeWait> FMaximize;
     QTimer* FMaximizePoll;
     std::unique_ptr<TWindowWatch> FWatch;
+    TClientPicture* FClientPicture;
 };
 
 // The decimal separator a locale reports, when it is one character; "." when

@@ -42,10 +42,10 @@ private:
 } // namespace
 
 TPressThread::TPressThread(TCanvas& Canvas, int32_t Width, int32_t Height, TPressInput Input,
-                           TNormalRN& Generator, TShow Show, TEnded Ended)
+                           TNormalRN& Generator, TPressRecord Record, TShow Show, TEnded Ended)
     : FCanvas(Canvas), FWidth(Width), FHeight(Height), FInput(std::move(Input)),
       FGenerator(Generator), FShow(std::move(Show)), FEnded(std::move(Ended)),
-      FThread([this] { Run(); }) {}
+      FRecord(std::move(Record)), FThread([this] { Run(); }) {}
 
 TPressThread::~TPressThread() {
     Stop();
@@ -65,6 +65,6 @@ void TPressThread::Run() {
     TThreadHost Host(FCanvas, FWidth, FHeight, FShow, FStop);
     // The one place a press is run for the window: whatever it needs to run
     // differently (more threads of its own, say) is passed here.
-    FResult = RunGOPress(Host, FInput, FGenerator);
+    FResult = RunGOPress(Host, FInput, FGenerator, &FRecord);
     FEnded();
 }

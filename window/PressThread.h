@@ -28,7 +28,7 @@ public:
     // (the window is maximized already). Canvas and Generator are the press's
     // until its thread has ended.
     TPressThread(TCanvas& Canvas, int32_t Width, int32_t Height, TPressInput Input,
-                 TNormalRN& Generator, TShow Show, TEnded Ended);
+                 TNormalRN& Generator, TPressRecord Record, TShow Show, TEnded Ended);
     // Stops the press and waits for its thread.
     ~TPressThread();
     TPressThread(const TPressThread&) = delete;
@@ -39,8 +39,10 @@ public:
     void Stop();
     // Returns once the thread has ended.
     void Join();
-    // How the press ended; read it only after Join or Stop.
+    // How the press ended, and what it recorded as it went; read them only
+    // after Join or Stop.
     const TPressResult& Result() const { return FResult; }
+    TPressRecord& Record() { return FRecord; }
 
 private:
     void Run();
@@ -52,6 +54,7 @@ private:
     TShow FShow;
     TEnded FEnded;
     TPressResult FResult;
+    TPressRecord FRecord;
     std::atomic<bool> FStop{false};
     std::thread FThread; // last: it starts once everything above is in place
 };

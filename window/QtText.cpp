@@ -77,6 +77,7 @@ int TQtText::PixelSizeFor(int32_t Height) {
 
 void TQtText::TextOut(TPixelImage& Image, int32_t X, int32_t Y, std::string_view Text,
                       TFontSize Font, const TBrush& Brush) {
+    FWritten.emplace_back(Text);
     QFont F = FBaseFont;
     F.setPixelSize(PixelSizeFor(Font.Height));
     // Plain pixels in the font colour, like the rest of the picture.

@@ -14,7 +14,10 @@
 
 #include <cstdint>
 #include <map>
+#include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 // One thread at a time draws with it, and that may be a press's own: Qt paints
 // on a QImage, and measures fonts, off the window's thread as well.
@@ -29,6 +32,10 @@ public:
     // The window's font changed: text from now on is drawn in NewFont.
     void SetBaseFont(const QFont& NewFont);
 
+    // The texts written since the last call, in order, as they were passed
+    // to TextOut: what the picture says in words, for assistive technology.
+    std::vector<std::string> TakeWritten() { return std::exchange(FWritten, {}); }
+
     // The pixel size that gives a character cell of Height pixels (Height > 0)
     // or a character height of -Height pixels (Height < 0).
     int PixelSizeFor(int32_t Height);
@@ -36,6 +43,7 @@ public:
 private:
     QFont FBaseFont;
     std::map<int32_t, int> FPixelSizes;
+    std::vector<std::string> FWritten;
 };
 
 // The picture as a QImage on the same memory, with its device-pixel ratio:

@@ -6,16 +6,24 @@
 //   press_headless N [R [OUT.png]]     (R: 0.5, OUT: press.png)
 //
 // On success it prints the process's peak resident memory in bytes
-// ("peak-rss N BYTES"); a failed press prints its message and exits with 1.
+// ("peak-rss N BYTES") and the press's own times: its wall-clock seconds and
+// the processor seconds of the thread that ran it ("press-seconds N WALL
+// THREAD"); with helper threads (PVORBEL_THREADS, as in the window) the
+// latter is the part of the work that stays on one thread. A failed press
+// prints its message and exits with 1.
 
 #include "core/URN.h"
 #include "press/GoPress.h"
 #include "press/ImageHost.h"
 #include "window/QtText.h"
 #include "window/SystemMemory.h"
+#include "window/SystemThreads.h"
 
 #include <QGuiApplication>
 
+#include <time.h>
+
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -39,6 +47,13 @@ unsigned long long PeakResident() {
     return 0;
 }
 
+// The processor time of the calling thread, in seconds.
+double ThreadSeconds() {
+    timespec T{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &T);
+    return static_cast<double>(T.tv_sec) + static_cast<double>(T.tv_nsec) * 1e-9;
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -58,9 +73,14 @@ int main(int argc, char* argv[]) {
     Input.NText = N;
     Input.RText = R;
     Input.AvailableMemory = AvailableMemory();
+    Input.Threads = PressThreads();
     TNormalRN Generator;
     Generator.Init();
+    const auto Started = std::chrono::steady_clock::now();
+    const double ThreadStarted = ThreadSeconds();
     const TPressResult Result = RunGOPress(Host, Input, Generator);
+    const double ThreadUsed = ThreadSeconds() - ThreadStarted;
+    const std::chrono::duration<double> Wall = std::chrono::steady_clock::now() - Started;
     if (Result.Error) {
         std::fprintf(stderr, "%s\n", Result.Error->c_str());
         return 1;
@@ -70,5 +90,6 @@ int main(int argc, char* argv[]) {
         return 1;
     }
     std::printf("peak-rss %s %llu\n", N.c_str(), PeakResident());
+    std::printf("press-seconds %s %.3f %.3f\n", N.c_str(), Wall.count(), ThreadUsed);
     return 0;
 }

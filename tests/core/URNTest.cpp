@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <ostream>
 #include <string>
 
@@ -93,6 +95,60 @@ TEST(TRNTest, InitSeedZeroReachesOneThenFollowsInit) {
         ASSERT_EQ(A.Uniform(), B.Uniform()) << "step " << I;
 }
 
+struct SkipCase {
+    int32_t Seed;
+    uint64_t Steps;
+};
+
+void PrintTo(const SkipCase& C, std::ostream* Os) {
+    *Os << C.Seed << " + " << C.Steps;
+}
+
+class TRNSkipTest : public testing::TestWithParam<SkipCase> {};
+
+// Skipping lands where stepping does, and the stream goes on from there.
+TEST_P(TRNSkipTest, LandsWhereSteppingDoes) {
+    const SkipCase& C = GetParam();
+    TProbeRN Stepped, Skipped;
+    Stepped.InitSeed(C.Seed);
+    Skipped.InitSeed(C.Seed);
+    for (uint64_t I = 0; I < C.Steps; ++I)
+        (void)Stepped.Uniform();
+    Skipped.Skip(C.Steps);
+    EXPECT_EQ(Skipped.Seed(), Stepped.Seed());
+    EXPECT_EQ(Skipped.Uniform(), Stepped.Uniform());
+}
+
+const SkipCase SkipCases[] = {
+    {1, 0},
+    {1, 1},
+    {1, 2},
+    {1, 3},
+    {1, 4},
+    {1, 255},
+    {1, 100'003},
+    {0, 7},
+    {-1, 65'536},
+    {2147483647, 1'048'577},
+    {-2147483647 - 1, 999'999},
+};
+
+INSTANTIATE_TEST_SUITE_P(Steps, TRNSkipTest, testing::ValuesIn(SkipCases));
+
+// The generator's period is 2^32: whole periods leave the state as it is,
+// and only the steps beyond them count.
+TEST(TRNTest, SkipWrapsAtThePeriod) {
+    TProbeRN G, Three;
+    G.Init();
+    Three.Init();
+    G.Skip(uint64_t{1} << 32);
+    EXPECT_EQ(G.Seed(), 1);
+    G.Skip((uint64_t{5} << 32) + 3);
+    Three.Skip(3);
+    EXPECT_EQ(G.Seed(), -1017563188);
+    EXPECT_EQ(G.Seed(), Three.Seed());
+}
+
 // Reseeding restarts the stream and nothing else carries over.
 TEST(TRNTest, InitRestartsTheStream) {
     TProbeRN G;
@@ -128,6 +184,28 @@ TEST(TNormalRNTest, FirstSixDeviatesAfterInit) {
         for (int I = 0; I < S.UniformsSoFar; ++I)
             (void)U.Uniform();
         EXPECT_EQ(G.Seed(), U.Seed()) << "after " << S.Deviate;
+    }
+}
+
+// An attempt takes two uniforms whether or not it is accepted, and Normal is
+// attempts until one is: the fourth deviate's first attempt is the one
+// rejected.
+TEST(TNormalRNTest, AttemptsTakeTwoUniformsEach) {
+    TProbeRN Attempts, Normals;
+    Attempts.Init();
+    Normals.Init();
+    const bool Accepted[] = {true, true, true, false, true, true, true};
+    for (std::size_t I = 0; I < std::size(Accepted); ++I) {
+        TProbeRN Stepped;
+        Stepped.InitSeed(Attempts.Seed());
+        Stepped.Skip(2);
+        Extended Deviate = 7.0_x;
+        ASSERT_EQ(Attempts.Attempt(Deviate), Accepted[I]) << "attempt " << I;
+        EXPECT_EQ(Attempts.Seed(), Stepped.Seed());
+        if (Accepted[I])
+            EXPECT_EQ(Deviate, Normals.Normal());
+        else
+            EXPECT_EQ(Deviate, 7.0_x);
     }
 }
 

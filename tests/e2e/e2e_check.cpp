@@ -16,11 +16,22 @@
 //   e2e_check line IMAGE LEFT TOP WIDTH HEIGHT
 //       Exit 0 when the least-squares line's red shows in the rectangle (a
 //       press has drawn its line), 1 when not.
+//   e2e_check at IMAGE PART LEFT TOP
+//       Exit 0 when PART (a copy of the client area, say) equals IMAGE's
+//       rectangle of PART's size from (LEFT, TOP), 1 when not.
+//   e2e_check sample FILE N R PRESS
+//       Exit 0 when FILE is the CSV text of the sample of the PRESS-th press
+//       of the session (every press so far with the same N and R), as the
+//       core writes it; 1 when not.
 //   e2e_check within PARTIAL FULL LEFT TOP WIDTH HEIGHT
 //       Exit 0 when PARTIAL can be a picture of the press that ends in FULL,
 //       taken while it drew its markers: in the rectangle, every black pixel
 //       of PARTIAL is black in FULL or under its line, and no line shows yet;
 //       1 when not.
+//   e2e_check texts N R PRESS
+//       Prints the results the PRESS-th press of the session writes on the
+//       picture (every press so far with the same N and R), as a screen reader
+//       is told them: "R = r; a = a b = b", "." the decimal separator.
 //
 // Exit code 2 means the check could not be made (bad arguments, unreadable
 // image, a rectangle outside the image).
@@ -28,10 +39,12 @@
 #include "core/URN.h"
 #include "core/UStat.h"
 #include "press/GoPress.h"
+#include "press/Presses.h"
 #include "rtl/Convert.h"
 #include "rtl/Exception.h"
 
 #include <QColor>
+#include <QFile>
 #include <QImage>
 #include <QString>
 
@@ -213,8 +226,8 @@ struct Expected {
     }
 };
 
-Expected Compute(int32_t W, int32_t H, int32_t N, Extended R, int Press) {
-    Expected E{Geometry(W, H)};
+// The sample of the Press-th press of a session whose presses all had N and R.
+std::vector<TXY> SampleOfPress(int32_t N, Extended R, int Press) {
     TNormalRN Gen;
     Gen.Init();
     std::vector<TXY> Pts;
@@ -223,6 +236,12 @@ Expected Compute(int32_t W, int32_t H, int32_t N, Extended R, int Press) {
         for (TXY& Pt : Pts)
             Pt = MakePoint(R, Gen);
     }
+    return Pts;
+}
+
+Expected Compute(int32_t W, int32_t H, int32_t N, Extended R, int Press) {
+    Expected E{Geometry(W, H)};
+    const std::vector<TXY> Pts = SampleOfPress(N, R, Press);
     for (const TXY& Pt : Pts)
         E.Markers.push_back({E.G.ScreenX(Pt.X), E.G.ScreenY(Pt.Y)});
     const TSums S = Accumulate(Pts);
@@ -539,6 +558,70 @@ int Within(char** Argv) {
     return Foreign == 0 && Line == 0 ? 0 : 1;
 }
 
+int At(char** Argv) {
+    const std::optional<QImage> Image = Load(Argv[2]);
+    const std::optional<QImage> Part = Load(Argv[3]);
+    if (!Image || !Part)
+        return 2;
+    const int Left = StrToInt(Argv[4]), Top = StrToInt(Argv[5]);
+    if (!Fits(*Image, Left, Top, Part->width(), Part->height())) {
+        std::fprintf(stderr, "%s does not fit in %s there\n", Argv[3], Argv[2]);
+        return 2;
+    }
+    long Differ = 0;
+    for (int Y = 0; Y < Part->height(); ++Y)
+        for (int X = 0; X < Part->width(); ++X)
+            Differ +=
+                (Part->pixel(X, Y) & 0xFFFFFFu) != (Image->pixel(Left + X, Top + Y) & 0xFFFFFFu);
+    std::printf("%dx%d: %ld pixels differ\n", Part->width(), Part->height(), Differ);
+    return Differ ? 1 : 0;
+}
+
+int Sample(char** Argv) {
+    QFile File(QString::fromLocal8Bit(Argv[2]));
+    if (!File.open(QIODevice::ReadOnly)) {
+        std::fprintf(stderr, "cannot read %s\n", Argv[2]);
+        return 2;
+    }
+    const std::string Text = File.readAll().toStdString();
+    const int32_t N = StrToInt(Argv[3]);
+    const Extended R = StrToFloat(Argv[4]);
+    const int PressNo = StrToInt(Argv[5]);
+    TPressRecord Press;
+    Press.Number = PressNo;
+    Press.N = N;
+    Press.R = R;
+    Press.SampleDrawn = N >= 1;
+    Press.Start.Init();
+    for (int P = 1; P < PressNo; ++P)
+        for (int32_t I = 0; I < N; ++I)
+            MakePoint(R, Press.Start);
+    std::string Expected;
+    WriteSampleCsv(Press, [&Expected](std::string_view Piece) {
+        Expected += Piece;
+        return true;
+    });
+    const bool Same = Text == Expected;
+    std::printf("%s: %zu bytes, %zu expected\n", Same ? "OK" : "MISMATCH", Text.size(),
+                Expected.size());
+    return Same ? 0 : 1;
+}
+
+int Texts(char** Argv) {
+    const int32_t N = StrToInt(Argv[2]);
+    const Extended R = StrToFloat(Argv[3]);
+    const int PressNo = StrToInt(Argv[4]);
+    if (N < 2 || PressNo < 1) {
+        std::fprintf(stderr, "inputs out of range\n");
+        return 2;
+    }
+    const TSums S = Accumulate(SampleOfPress(N, R, PressNo));
+    const TLine L = FitLine(S, N);
+    std::printf("R = %s; a = %s b = %s\n", FloatToStrF(Coefficient(S, N), 5).c_str(),
+                FloatToStrF(L.A, 9).c_str(), FloatToStrF(L.B, 9).c_str());
+    return 0;
+}
+
 } // namespace
 
 int main(int Argc, char** Argv) {
@@ -552,6 +635,12 @@ int main(int Argc, char** Argv) {
             return Line(Argv);
         if (Mode == "within" && Argc == 8)
             return Within(Argv);
+        if (Mode == "at" && Argc == 6)
+            return At(Argv);
+        if (Mode == "sample" && Argc == 6)
+            return Sample(Argv);
+        if (Mode == "texts" && Argc == 5)
+            return Texts(Argv);
     } catch (const Exception& E) {
         std::fprintf(stderr, "%s\n", E.Message().c_str());
         return 2;
@@ -560,7 +649,10 @@ int main(int Argc, char** Argv) {
                  "usage: %s press IMAGE LEFT TOP WIDTH HEIGHT N R PRESS [RATIO]\n"
                  "       %s same IMAGE1 IMAGE2 LEFT TOP WIDTH HEIGHT\n"
                  "       %s line IMAGE LEFT TOP WIDTH HEIGHT\n"
-                 "       %s within PARTIAL FULL LEFT TOP WIDTH HEIGHT\n",
-                 Argv[0], Argv[0], Argv[0], Argv[0]);
+                 "       %s within PARTIAL FULL LEFT TOP WIDTH HEIGHT\n"
+                 "       %s at IMAGE PART LEFT TOP\n"
+                 "       %s sample FILE N R PRESS\n"
+                 "       %s texts N R PRESS\n",
+                 Argv[0], Argv[0], Argv[0], Argv[0], Argv[0], Argv[0], Argv[0]);
     return 2;
 }

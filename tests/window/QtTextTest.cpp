@@ -5,6 +5,7 @@
 #include "press/PixelCanvas.h"
 #include "press/PixelImage.h"
 #include "window/SystemMemory.h"
+#include "window/SystemThreads.h"
 
 #include "tests/press/PixelTools.h"
 
@@ -15,6 +16,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -91,6 +93,27 @@ TEST(SystemMemory, FreeMemoryIsReadFromTheSystem) {
     const std::optional<uint64_t> Available = AvailableMemory();
     ASSERT_TRUE(Available);
     EXPECT_GT(*Available, uint64_t{1} << 20);
+}
+
+TEST(SystemThreads, OnlyAWholeNumberOfThreadsInRangeIsTaken) {
+    const std::pair<const char*, std::optional<int32_t>> Cases[] = {
+        {"1", 1},
+        {"2", 2},
+        {"16", 16},
+        {"256", 256},
+        {"007", 7},
+        {"0", std::nullopt},
+        {"257", std::nullopt},
+        {"-2", std::nullopt},
+        {"+2", std::nullopt},
+        {" 2", std::nullopt},
+        {"2 ", std::nullopt},
+        {"2x", std::nullopt},
+        {"", std::nullopt},
+        {"99999999999", std::nullopt},
+    };
+    for (const auto& [Text, Expected] : Cases)
+        EXPECT_EQ(ParseThreads(Text), Expected) << "'" << Text << "'";
 }
 
 } // namespace

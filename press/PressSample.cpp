@@ -1,0 +1,341 @@
+#include "press/PressSample.h"
+
+#include "core/UStat.h"
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <condition_variable>
+#include <cstddef>
+#include <mutex>
+#include <span>
+#include <system_error>
+#include <thread>
+
+// Why several threads make exactly the sample one thread makes.
+//
+// The generator is x -> 69069 x + 1 modulo 2^32, so its state any number of
+// steps on is an affine map of its state now, worked out in O(log steps)
+// (TRN::Skip): a thread can start anywhere in the stream from a copy of the
+// generator as the press found it.
+//
+// Normal is a run of attempts, each taking exactly two uniforms and accepted
+// or rejected on those two alone (TNormalRN::Attempt). From the press's start
+// the attempts therefore begin at every even offset of the stream, whatever
+// was accepted: the attempts of a stretch that begins at an even offset are
+// the very attempts the single thread makes there, and its accepted ones are
+// the single thread's deviates there, in the same order. Stretches of
+// StretchAttempts attempts laid end to end, taken in order, give the single
+// thread's sequence of deviates, with each deviate's uniform count from the
+// start (TStretch::Ends).
+//
+// A point is one deviate, or two in a row when |R| < 1; the press's thread
+// pairs the deviates as they come in order, so that a pair may span two
+// stretches, and makes each point with the same operations as MakePoint
+// (TCorrelation). It then draws the point's marker at once and reports
+// progress every MarkerStride markers, exactly as alone; the canvas and the
+// host are never touched by another thread. It also adds each stretch's
+// points to the sums once it is through them, in point order, with the very
+// operations of Accumulate's pass over the finished array (AddToSums): the
+// same sums, formed while the helpers work instead of after them.
+//
+// The generator ends where the single thread leaves it: skipped from its
+// state at the start by the uniforms up to the last deviate used. Deviates
+// that the helpers made beyond it are dropped: the cost of a few stretches.
+//
+// No helper can cut a needed deviate: a stretch is capped at the deviates
+// still missing when it was begun, and whatever the press's thread has used
+// by then came from earlier stretches.
+
+namespace {
+
+// Markers are handed to the canvas this many at a time; a divisor of
+// MarkerStride, so that a progress report follows a whole batch.
+constexpr int32_t MarkerBatch = 256;
+static_assert(MarkerStride % MarkerBatch == 0);
+
+// Points whose memory a helper makes present at a time: 2 MiB of them where
+// a point takes 32 bytes, one large page.
+constexpr int64_t PrepareChunk = 65536;
+
+// Stretches in hand per helper: one being made, others waiting for the
+// press's thread, so that a helper rarely waits for it.
+constexpr std::size_t SlotsPerHelper = 3;
+
+// The markers of the points in order: each drawn before anything else can
+// look at the picture, a batch going to the canvas before a progress report
+// and before the checked mapping, the only thing here that can raise an
+// error.
+class TMarkerRun {
+public:
+    TMarkerRun(TPressHost& Host, const TMapping& Map)
+        : FHost(Host), FCanvas(Host.Canvas()), FMap(Map) {}
+
+    // Point I has been made; false: the host asks to stop.
+    bool Add(int32_t I, const TXY& P) {
+        if (!FMap.MarkerCentre(P, FCentres[FCount])) {
+            Flush();
+            FCentres[FCount] = {FMap.ScreenX(P.X), FMap.ScreenY(P.Y)};
+        }
+        ++FCount;
+        if (I % MarkerBatch == 0) {
+            Flush();
+            if (I % MarkerStride == 0 && !FHost.MarkersDrawn())
+                return false;
+        }
+        return true;
+    }
+
+    void Flush() {
+        if (FCount > 0)
+            FCanvas.Markers(std::span<const TPoint>(FCentres.data(), FCount));
+        FCount = 0;
+    }
+
+private:
+    TPressHost& FHost;
+    TCanvas& FCanvas;
+    const TMapping& FMap;
+    std::array<TPoint, MarkerBatch> FCentres;
+    std::size_t FCount = 0;
+};
+
+TPressEnd MakeSampleAlone(TPressHost& Host, TSample& Pts, int32_t N, Extended R,
+                          const TMapping& Map, TNormalRN& Generator, TSums& Sums) {
+    TMarkerRun Run(Host, Map);
+    for (int32_t I = 1; I <= N; ++I) {
+        TXY& P = Pts[I];
+        P = MakePoint(R, Generator);
+        if (!Run.Add(I, P))
+            return TPressEnd::Stopped;
+    }
+    Run.Flush();
+    Sums = Accumulate(Pts.Points());
+    return TPressEnd::Completed;
+}
+
+// Helper threads making stretches 0, 1, 2 ... of the stream ahead of the
+// press's thread, which takes them in order. Each stretch has a slot of a
+// ring, stretch K slot K mod Slots; a helper begins stretch K once the press's
+// thread has released stretch K - Slots. So the stretches in hand stay a few
+// per helper, whatever N, and their vectors are reused.
+class TStretchPipeline {
+public:
+    // Makes stretches of Start's stream until stopped; none need hold more
+    // than Needed deviates in all, PerPoint of them a point of Pts.
+    TStretchPipeline(const TNormalRN& Start, uint64_t Needed, int32_t Helpers, const TSample& Pts,
+                     uint64_t PerPoint)
+        : FStart(Start), FNeeded(Needed), FPts(Pts),
+          FPoints(static_cast<int64_t>(Needed / PerPoint)),
+          FPointsPerStretch(static_cast<int64_t>(StretchAttempts / PerPoint)),
+          FSlots(static_cast<std::size_t>(Helpers) * SlotsPerHelper) {
+        for (TSlot& Slot : FSlots) {
+            Slot.Stretch.Deviates.reserve(StretchAttempts);
+            Slot.Stretch.Ends.reserve(StretchAttempts);
+        }
+        FHelpers.reserve(static_cast<std::size_t>(Helpers));
+        try {
+            for (int32_t H = 0; H < Helpers; ++H)
+                FHelpers.emplace_back([this] { Help(); });
+        } catch (const std::system_error&) {
+            // Fewer helpers than asked for still make every stretch; none at
+            // all is for the caller to see (Helpers()).
+        }
+    }
+
+    ~TStretchPipeline() {
+        {
+            const std::lock_guard Lock(FMutex);
+            FStop = true;
+        }
+        FFree.notify_all();
+        for (std::thread& H : FHelpers)
+            H.join();
+    }
+
+    TStretchPipeline(const TStretchPipeline&) = delete;
+    TStretchPipeline& operator=(const TStretchPipeline&) = delete;
+
+    std::size_t Helpers() const { return FHelpers.size(); }
+
+    // Stretch K, once made; stretches are taken in order, each released
+    // before the next is taken.
+    const TStretch& Take(uint64_t K) {
+        TSlot& Slot = SlotOf(K);
+        std::unique_lock Lock(FMutex);
+        FReady.wait(Lock, [&Slot, K] { return Slot.Made && Slot.Index == K; });
+        return Slot.Stretch;
+    }
+
+    // The press's thread is done with stretch K, having used Used of its
+    // deviates.
+    void Release(uint64_t K, std::size_t Used) {
+        TSlot& Slot = SlotOf(K);
+        {
+            const std::lock_guard Lock(FMutex);
+            Slot.Made = false;
+            FReleased = K + 1;
+            FUsed += Used;
+        }
+        FFree.notify_all();
+    }
+
+private:
+    struct TSlot {
+        TStretch Stretch;
+        uint64_t Index = 0;
+        bool Made = false;
+    };
+
+    TSlot& SlotOf(uint64_t K) { return FSlots[static_cast<std::size_t>(K % FSlots.size())]; }
+
+    void Help() {
+        for (;;) {
+            uint64_t K = 0;
+            uint64_t Cap = 0;
+            {
+                std::unique_lock Lock(FMutex);
+                // Stretch FNext's slot is free once stretch FNext - Slots
+                // has been released.
+                FFree.wait(Lock, [this] { return FStop || FNext < FReleased + FSlots.size(); });
+                if (FStop)
+                    return;
+                K = FNext++;
+                Cap = FNeeded - FUsed;
+            }
+            Prepare(K);
+            TSlot& Slot = SlotOf(K);
+            MakeStretch(FStart, K, Cap, Slot.Stretch);
+            {
+                const std::lock_guard Lock(FMutex);
+                Slot.Index = K;
+                Slot.Made = true;
+            }
+            FReady.notify_one();
+        }
+    }
+
+    // The first write of each page of the sample array is a page fault, which
+    // would all fall on the press's thread; the helpers make the pages
+    // present ahead of it instead, a chunk at a time, as far as the points
+    // that stretches up to K + 1 can reach (each holds at most
+    // FPointsPerStretch) and a chunk beyond.
+    void Prepare(uint64_t K) {
+        if (!FPreparing.load(std::memory_order_relaxed))
+            return;
+        const int64_t Want =
+            std::min(FPoints, static_cast<int64_t>(K + 2) * FPointsPerStretch + PrepareChunk);
+        int64_t Done = FPrepared.load(std::memory_order_relaxed);
+        while (Done < Want) {
+            const int64_t Next = std::min(Done + PrepareChunk, FPoints);
+            if (FPrepared.compare_exchange_weak(Done, Next, std::memory_order_relaxed)) {
+                if (!FPts.Prepare(Done + 1, Next))
+                    FPreparing.store(false, std::memory_order_relaxed);
+                Done = Next;
+            }
+        }
+    }
+
+    const TNormalRN FStart;
+    const uint64_t FNeeded;
+    const TSample& FPts;
+    const int64_t FPoints;
+    const int64_t FPointsPerStretch;
+    std::atomic<int64_t> FPrepared{0}; // points 1..FPrepared are present, or being made so
+    std::atomic<bool> FPreparing{true};
+    std::vector<TSlot> FSlots;
+    std::mutex FMutex;
+    std::condition_variable FReady; // a stretch has been made
+    std::condition_variable FFree;  // a slot has been released, or stop
+    uint64_t FNext = 0;             // the next stretch a helper begins
+    uint64_t FReleased = 0;         // stretches released so far
+    uint64_t FUsed = 0;             // deviates used in them
+    bool FStop = false;
+    std::vector<std::thread> FHelpers; // last: they start once everything above is in place
+};
+
+} // namespace
+
+void MakeStretch(const TNormalRN& Start, uint64_t K, uint64_t Cap, TStretch& Stretch) {
+    Stretch.Deviates.clear();
+    Stretch.Ends.clear();
+    Stretch.Error = nullptr;
+    TNormalRN Generator = Start;
+    Generator.Skip(2 * K * StretchAttempts);
+    try {
+        Extended Deviate;
+        for (uint32_t A = 1; A <= StretchAttempts && Stretch.Deviates.size() < Cap; ++A)
+            if (Generator.Attempt(Deviate)) {
+                Stretch.Deviates.push_back(Deviate);
+                Stretch.Ends.push_back(A);
+            }
+    } catch (...) {
+        Stretch.Error = std::current_exception();
+    }
+}
+
+TPressEnd MakeSample(TPressHost& Host, TSample& Pts, int32_t N, Extended R, const TMapping& Map,
+                     TNormalRN& Generator, int32_t Threads, TSums& Sums) {
+    const TCorrelation Correlation(R);
+    const uint64_t PerPoint = Correlation.Partners() ? 2 : 1;
+    const uint64_t Needed = N > 0 ? static_cast<uint64_t>(N) * PerPoint : 0;
+    // About three in four attempts are accepted (pi / 4): a helper more than
+    // there are stretches to make would only make surplus.
+    const uint64_t Stretches = Needed / (StretchAttempts * 3 / 4) + 1;
+    const auto Helpers = static_cast<int32_t>(
+        std::min<uint64_t>(static_cast<uint64_t>(std::max(Threads, 1)), Stretches));
+    if (Threads <= 1 || Needed == 0)
+        return MakeSampleAlone(Host, Pts, N, R, Map, Generator, Sums);
+
+    TStretchPipeline Pipeline(Generator, Needed, Helpers, Pts, PerPoint);
+    if (Pipeline.Helpers() == 0)
+        return MakeSampleAlone(Host, Pts, N, R, Map, Generator, Sums);
+
+    TMarkerRun Run(Host, Map);
+    Sums = {0.0_x, 0.0_x, 0.0_x, 0.0_x, 0.0_x};
+    // The uniforms from the press's start up to the last deviate used, where
+    // the generator is left however the sample ends.
+    uint64_t Uniforms = 0;
+    const auto LeaveGenerator = [&Generator, &Uniforms] { Generator.Skip(Uniforms); };
+    int32_t I = 0;      // points made
+    Extended X = 0.0_x; // a point's first deviate, waiting for its second
+    bool HaveX = false;
+    for (uint64_t K = 0; I < N; ++K) {
+        const TStretch& Stretch = Pipeline.Take(K);
+        const int32_t Before = I;
+        std::size_t J = 0;
+        for (; J < Stretch.Deviates.size() && I < N; ++J) {
+            Uniforms = 2 * (K * StretchAttempts + Stretch.Ends[J]);
+            const Extended Deviate = Stretch.Deviates[J];
+            if (Correlation.Partners() && !HaveX) {
+                X = Deviate;
+                HaveX = true;
+                continue;
+            }
+            HaveX = false;
+            ++I;
+            TXY& P = Pts[I];
+            P = Correlation.Partners() ? Correlation.Point(X, Deviate)
+                                       : Correlation.Point(Deviate, 0.0_x);
+            bool GoOn = false;
+            try {
+                GoOn = Run.Add(I, P);
+            } catch (...) {
+                LeaveGenerator();
+                throw;
+            }
+            if (!GoOn) {
+                LeaveGenerator();
+                return TPressEnd::Stopped;
+            }
+        }
+        AddToSums(Sums, Pts.Points().subspan(static_cast<std::size_t>(Before),
+                                             static_cast<std::size_t>(I - Before)));
+        if (Stretch.Error && I < N)
+            std::rethrow_exception(Stretch.Error);
+        Pipeline.Release(K, J);
+    }
+    Run.Flush();
+    LeaveGenerator();
+    return TPressEnd::Completed;
+}
