@@ -1,34 +1,25 @@
 #include "press/Stamp.h"
 
 #include "rtl/SoftWide.h"
+#include "rtl/WideUInt.h"
 
 namespace {
 
 using rtl::soft::U128;
 
-// Unsigned 256-bit numbers: the ellipse test multiplies squares of lengths up
-// to 2^35 (a 32-bit box at a high ratio, doubled), products up to 2^140.
-struct TWide {
-    U128 Hi, Lo;
-};
+// The ellipse test multiplies squares of lengths up to 2^35 (a 32-bit box at
+// a high ratio, doubled), products up to 2^140: 256 bits hold them with
+// both factors side by side.
+using TWide = rtl::WideUInt<8>;
 
-// U x V for U, V < 2^126.
+TWide ToWide(U128 V) {
+    return TWide::FromHalves(rtl::soft::HighWord(V), rtl::soft::LowWord(V));
+}
+
 TWide Mul(U128 U, U128 V) {
-    const U128 Mask = (U128{1} << 64) - 1;
-    const U128 U0 = U & Mask, U1 = U >> 64;
-    const U128 V0 = V & Mask, V1 = V >> 64;
-    const U128 Low = U0 * V0;
-    const U128 Middle = U0 * V1 + U1 * V0 + (Low >> 64);
-    return {U1 * V1 + (Middle >> 64), (Low & Mask) | (Middle << 64)};
-}
-
-TWide Add(TWide A, TWide B) {
-    const U128 Lo = A.Lo + B.Lo;
-    return {A.Hi + B.Hi + (Lo < A.Lo ? 1 : 0), Lo};
-}
-
-bool Less(TWide A, TWide B) {
-    return A.Hi != B.Hi ? A.Hi < B.Hi : A.Lo < B.Lo;
+    TWide P = ToWide(U);
+    P.Mul(ToWide(V));
+    return P;
 }
 
 U128 Square(int64_t V) {
@@ -41,9 +32,10 @@ U128 Square(int64_t V) {
 bool InsideEllipse(int64_t X, int64_t Y, int64_t A, int64_t B, bool Strict) {
     const U128 AA = Square(A);
     const U128 BB = Square(B);
-    const TWide Lhs = Add(Mul(Square(X), BB), Mul(Square(Y), AA));
+    TWide Lhs = Mul(Square(X), BB);
+    Lhs.Add(Mul(Square(Y), AA));
     const TWide Rhs = Mul(AA, BB);
-    return Strict ? Less(Lhs, Rhs) : !Less(Rhs, Lhs);
+    return Strict ? Compare(Lhs, Rhs) < 0 : Compare(Rhs, Lhs) >= 0;
 }
 
 } // namespace

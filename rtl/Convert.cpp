@@ -1,8 +1,9 @@
 #include "rtl/Convert.h"
 
-#include "rtl/BigUInt.h"
+#include "rtl/Decimal.h"
 #include "rtl/Exception.h"
 #include "rtl/Text.h"
+#include "rtl/WideUInt.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -11,16 +12,11 @@
 #include <string>
 #include <string_view>
 
-using rtl::detail::BigUInt;
-using rtl::detail::BinaryDivision;
-
 namespace {
 
 // The x87 extended format: 64 significand digits with an explicit integer
-// digit; normal numbers span 2^-16382 .. 2^16384, denormals reach 2^-16445.
+// digit.
 constexpr int SignificandBits = 64;
-constexpr int64_t MinNormalExponent = -16382;
-constexpr int64_t MaxExponent = 16383;
 
 [[noreturn]] void RaiseNotAnInteger(std::string_view S) {
     throw Exception("'" + std::string(S) + std::string(NotAnIntegerTail));
@@ -62,6 +58,19 @@ std::string UnsignedToDecimal(uint64_t Value) {
 // arithmetic however long the text is.
 constexpr size_t MaxSignificantDigits = 11520;
 
+// The exact integers of both conversions. StrToFloat's digits (with the
+// sticky one) stay below 10^(MaxSignificantDigits + 1), and its cut-offs
+// leave powers up to 5^MaxDecimalPower; long division aligns the two and
+// takes one bit more. FloatToStrF's are far smaller: 64 bits times 2^11500
+// or 5^4968.
+constexpr int64_t MaxDecimalPower =
+    static_cast<int64_t>(MaxSignificantDigits) + 1 - rtl::decimal::UnderflowMagnitude;
+constexpr size_t DecimalWords = 1200;
+static_assert(rtl::decimal::BitsOfTenTo(MaxSignificantDigits + 1) + 2 <= 32 * DecimalWords);
+static_assert(rtl::decimal::BitsOfFiveTo(MaxDecimalPower) + 2 <= 32 * DecimalWords);
+using ExactInt = rtl::WideUInt<DecimalWords>;
+using Division = rtl::BinaryDivision<DecimalWords>;
+
 // The significant digits of a decimal text as they are read, with the
 // position of the decimal point relative to the first of them:
 // value = 0.d1 d2 d3 ... x 10^PointPosition.
@@ -84,16 +93,17 @@ public:
     bool IsZero() const { return FDigits.empty(); }
     int64_t PointPosition() const { return FPointPosition; }
 
-    // The digits as an integer D and the exponent Q with value = D x 10^Q,
-    // given the power of ten the exponent part adds.
-    BigUInt Integer(int64_t Exponent10, int64_t& Q) const {
+    // The digits as an integer D of Count digits and the exponent Q with
+    // value = D x 10^Q, given the power of ten the exponent part adds.
+    ExactInt Integer(int64_t Exponent10, int64_t& Count, int64_t& Q) const {
         std::string Digits = FDigits;
         if (FSticky)
             Digits.push_back(1);
         while (Digits.back() == 0)
             Digits.pop_back();
-        Q = FPointPosition + Exponent10 - static_cast<int64_t>(Digits.size());
-        BigUInt D;
+        Count = static_cast<int64_t>(Digits.size());
+        Q = FPointPosition + Exponent10 - Count;
+        ExactInt D;
         uint32_t Chunk = 0;
         uint32_t ChunkScale = 1;
         for (const char Digit : Digits) {
@@ -116,46 +126,6 @@ private:
     int64_t FPointPosition = 0;
 };
 
-// The magnitude of D x 10^Q rounded to the nearest Extended, ties to even;
-// infinity when it rounds beyond the largest finite value.
-//
-// Method: exact long division (D x 5^Q) / 1 or D / 5^-Q, taken one binary
-// digit at a time; the digits beyond the significand decide the rounding, the
-// power 2^Q only moves the exponent. Denormals keep fewer digits.
-// Known answer: "0.1" gives 0.1_x = 0xC.CCCCCCCCCCCCCCDp-7.
-Extended NearestExtended(BigUInt D, int64_t Q) {
-    BigUInt One(1);
-    if (Q >= 0)
-        D.MulPow5(static_cast<uint64_t>(Q));
-    else
-        One.MulPow5(static_cast<uint64_t>(-Q));
-    BinaryDivision Division(std::move(D), std::move(One));
-    int64_t Exponent = Division.Lead() + Q; // value in [2^Exponent, 2^(Exponent+1))
-
-    int64_t Bits = SignificandBits;
-    if (Exponent < MinNormalExponent)
-        Bits -= MinNormalExponent - Exponent;
-    if (Bits < 0) // below 2^-16446, half the smallest denormal
-        return 0_x;
-
-    uint64_t Significand = 0;
-    for (int64_t I = 0; I < Bits; ++I)
-        Significand = (Significand << 1) | (Division.NextBit() ? 1U : 0U);
-    const bool Half = Division.NextBit();
-    const bool Above = !Division.RemainderIsZero();
-    if (Half && (Above || (Significand & 1) != 0)) {
-        if (Significand == std::numeric_limits<uint64_t>::max()) {
-            Significand = uint64_t{1} << 63;
-            ++Exponent;
-        } else {
-            ++Significand; // a denormal may carry into the smallest normal: still exact
-        }
-    }
-    if (Exponent > MaxExponent)
-        return std::numeric_limits<Extended>::infinity();
-    return Ldexp(static_cast<Extended>(Significand), static_cast<int>(Exponent - Bits + 1));
-}
-
 // floor(M x 2^E2 x 10^T) and whether the rest is at least one half.
 // Quotient is the largest uint64_t when the result needs more than 64 bits.
 struct ScaledValue {
@@ -164,8 +134,8 @@ struct ScaledValue {
 };
 
 ScaledValue Scale(uint64_t M, int64_t E2, int64_t T) {
-    BigUInt Num(M);
-    BigUInt Den(1);
+    ExactInt Num(M);
+    ExactInt Den(1);
     const int64_t Shift = E2 + T;
     if (Shift >= 0)
         Num.ShiftLeft(static_cast<uint64_t>(Shift));
@@ -175,13 +145,13 @@ ScaledValue Scale(uint64_t M, int64_t E2, int64_t T) {
         Num.MulPow5(static_cast<uint64_t>(T));
     else
         Den.MulPow5(static_cast<uint64_t>(-T));
-    BinaryDivision Division(std::move(Num), std::move(Den));
-    if (Division.Lead() >= 64)
+    Division Digits(Num, Den);
+    if (Digits.Lead() >= 64)
         return {std::numeric_limits<uint64_t>::max(), false};
     uint64_t Quotient = 0;
-    for (int64_t Position = Division.Lead(); Position >= 0; --Position)
-        Quotient = (Quotient << 1) | (Division.NextBit() ? 1U : 0U);
-    const bool Half = Division.Lead() >= -1 && Division.NextBit();
+    for (int64_t Position = Digits.Lead(); Position >= 0; --Position)
+        Quotient = (Quotient << 1) | (Digits.NextBit() ? 1U : 0U);
+    const bool Half = Digits.Lead() >= -1 && Digits.NextBit();
     return {Quotient, Half};
 }
 
@@ -294,23 +264,15 @@ Extended StrToFloat(std::string_view S, char32_t DecimalSeparator) {
     if (I != End)
         RaiseNotAFloat(S);
 
-    const Extended Zero = Negative ? -0.0_x : 0.0_x;
     if (Digits.IsZero())
-        return Zero;
-    // value in [10^(Magnitude-1), 10^Magnitude): the largest Extended is
-    // 1.19e4932, half the smallest denormal 1.82e-4951.
-    const int64_t Magnitude = Digits.PointPosition() + Exponent10;
-    if (Magnitude > 4933)
-        RaiseNotAFloat(S);
-    if (Magnitude < -4950)
-        return Zero;
-
+        return Negative ? -0.0_x : 0.0_x;
+    int64_t Count = 0;
     int64_t Q = 0;
-    BigUInt D = Digits.Integer(Exponent10, Q);
-    const Extended Value = NearestExtended(std::move(D), Q);
-    if (IsInf(Value))
+    const ExactInt D = Digits.Integer(Exponent10, Count, Q);
+    const SoftExtended Value = rtl::decimal::DecimalToExtended(Negative, D, Count, Q);
+    if (Value.Classify() == rtl::soft::Kind::Infinity)
         RaiseNotAFloat(S);
-    return Negative ? -Value : Value;
+    return ExtendedFromBits(Value.SignExponent(), Value.Significand());
 }
 
 // Method: the value is m x 2^e exactly; with k the power of ten below it,

@@ -1,17 +1,25 @@
 #include "rtl/Decimal21.h"
 
-#include "rtl/BigUInt.h"
+#include "rtl/Decimal.h"
 #include "rtl/SoftWide.h"
+#include "rtl/WideUInt.h"
 
 #include <array>
 #include <cstdint>
-#include <utility>
 
-using rtl::detail::BigUInt;
-using rtl::detail::BinaryDivision;
 using rtl::soft::U128;
 
 namespace {
+
+// The exact integers of ScaleExact: M (64 bits) times 5^T for T up to 4971
+// (the smallest denormal's 21 digits), or times 2^(E2 + T), at most 2^11408
+// (the largest value's), and long division aligns the two and takes one
+// bit more.
+constexpr std::size_t ExactWords = 420;
+static_assert(64 + rtl::decimal::BitsOfFiveTo(4971) + 2 <= 32 * ExactWords);
+static_assert(64 + 11408 + 2 <= 32 * ExactWords);
+using BigUInt = rtl::WideUInt<ExactWords>;
+using BinaryDivision = rtl::BinaryDivision<ExactWords>;
 
 constexpr int SignificandBits = 64;
 constexpr uint64_t Pow10_18 = 1000000000000000000;
@@ -88,7 +96,7 @@ TScaled ScaleExact(uint64_t M, int64_t E2, int64_t T) {
         Num.ShiftLeft(static_cast<uint64_t>(Shift));
     else
         Den.ShiftLeft(static_cast<uint64_t>(-Shift));
-    BinaryDivision Division(std::move(Num), std::move(Den));
+    BinaryDivision Division(Num, Den);
     U128 Quotient = 0;
     for (int64_t Position = Division.Lead(); Position >= 0; --Position)
         Quotient = (Quotient << 1) | (Division.NextBit() ? 1U : 0U);

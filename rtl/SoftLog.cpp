@@ -119,51 +119,98 @@ bool RoundFixed(I128 V, int Scale, int ErrorBits, SoftExtended& Out) {
                        Out);
 }
 
+// The fast evaluation's fixed point: a quantity "at scale S" is the integer
+// V standing for V x 2^-S. Each scale follows from the ones it is made of,
+// and every shift below is the difference of two of them.
+constexpr int MScale = 63;                          // the significand m in [1, 2)
+constexpr int Y1Scale = MScale + C1Scale + 1;       // y1 = m c1 (/ 2), widened by 1 when not folded
+constexpr int Y2Scale = Y1Scale + C2Scale;          // y2 = y1 c2, exact
+constexpr int SeriesScale = TableScale;             // the series Q, the tables, ln(1 + r2)
+constexpr int ProductScale = Y2Scale + SeriesScale; // r2 Q, exact
+constexpr int SumScale = 112;                       // N ln 2 + the rest, when N != 0
+// The series' tail in 64-bit words: its coefficients, r2, r2^2 and r2^3.
+constexpr int TailScale = 64;
+constexpr int R2TailScale = 79;
+constexpr int SquareTailScale = 94;
+constexpr int CubeScale = 112;
+static_assert(Y1Scale == 74 && Y2Scale == 98 && ProductScale == 222);
+// |r1| < 2^-Slot2Range indexes C2 from its slot of width 2^-Slot2Bits.
+constexpr int Slot2Shift = Y1Scale - Slot2Bits;
+constexpr int Slot2Offset = 1 << (Slot2Bits - Slot2Range);
+static_assert(2 * Slot2Offset == sizeof C2 / sizeof C2[0]);
+static_assert(1 << Slot1Bits == sizeof C1 / sizeof C1[0]);
+// |r2| < 2^-16: y1 fits 75 bits, so y1 c2 fits 128; r2 fits MultiplyShift's
+// 96-bit factor, and the tail's r2 and r2^2 are below 2^63.
+static_assert(Y1Scale + 1 + C2Scale + 1 <= 128);
+static_assert(Y2Scale - 16 <= 96 && R2TailScale - 16 <= 63 && SquareTailScale - 32 <= 63);
+// ln(1 + r2) at the series' scale, cut from the product.
+constexpr int ProductCut = ProductScale - SeriesScale;
+static_assert(ProductCut == Y2Scale && ProductCut < 128);
+
+// Q's error (below): |error| < 2^-QErrorBits.
+constexpr int QErrorBits = 110;
+// Allowances of the three roundings, as powers of two of the unit of the
+// value handed over. Near 1: S's relative error is Q's plus under 2^-127 of
+// the cut, so 2^-107 (2^20 units of S's last bit, S >= 2^127) is more than
+// twice it. With the tables, in quarter units of 2^-124: each table entry
+// is within 2, the series' product r2 Q within 1 (2^-110 |r2|, |r2| <
+// 2^-16), its cut within 4: 9 < 32 = 2^3 units. With N ln 2, in quarter
+// units of 2^-112: ln 2 to half a unit of 2^-127, times |N| <= 16445 (the
+// smallest denormal), gives under 2; the two cuts 4 each; the tables' and
+// series' 9 quarters of 2^-124 under 1 after the shift: 11 < 32.
+constexpr int IdentityErrorShift = 20;
+constexpr int TableErrorBits = 3;
+static_assert(127 - IdentityErrorShift + 1 <= QErrorBits);
+static_assert(2 + 2 + 1 + 4 < 4 << TableErrorBits);
+static_assert(16445 < 1 << (Ln2Scale - SumScale) && 2 + 4 + 4 + 1 < 4 << TableErrorBits);
+
 bool FastLn(int32_t K, uint64_t M, SoftExtended& Out) {
-    const int I = static_cast<int>((M >> 55) & 0xFF);
+    const int I = static_cast<int>((M >> (MScale - Slot1Bits)) & ((1 << Slot1Bits) - 1));
     const bool Fold = I >= FoldFrom;
     const int32_t N = K + (Fold ? 1 : 0);
 
-    // y1 = m c1 (/ 2), exactly, in units of 2^-74; r1 = y1 - 1.
+    // y1 = m c1 (/ 2), exactly; r1 = y1 - 1.
     const U128 Y1 = ShiftLeft(MulWideHalf(M, C1[I]), Fold ? 0 : 1);
-    const I128 R1 = static_cast<I128>(Y1) - (static_cast<I128>(1) << 74);
+    const I128 R1 = static_cast<I128>(Y1) - (static_cast<I128>(1) << Y1Scale);
     // |r1| < 2^-8: the slot of its top 16 fraction bits, from -256 to 255.
-    const int J = static_cast<int>(R1 >> 58) + 256;
-    // y2 = y1 c2 in units of 2^-98, r2 = y2 - 1, |r2| < 2^-16.
+    const int J = static_cast<int>(R1 >> Slot2Shift) + Slot2Offset;
+    // y2 = y1 c2, r2 = y2 - 1, |r2| < 2^-16.
     const U128 Y2 = MulWideHalf(LowWord(Y1), C2[J]) + Wide(HighWord(Y1) * C2[J], 0);
-    const I128 R2 = static_cast<I128>(Y2) - (static_cast<I128>(1) << 98);
+    const I128 R2 = static_cast<I128>(Y2) - (static_cast<I128>(1) << Y2Scale);
 
-    // The series Q = ln(1 + r2) / r2 = 1 - r2/2 + r2^2/3 - r2^3/4 + ... in
-    // units of 2^-124; terms from r2^8/9 on are below 2^-130.
+    // The series Q = ln(1 + r2) / r2 = 1 - r2/2 + r2^2/3 - r2^3/4 + ...;
+    // terms from r2^8/9 on are below 2^-130.
     const U128 AbsR2 = Magnitude(R2);
-    const U128 Square = MultiplyShift(AbsR2, AbsR2, 72); // r2^2, 2^-124 units
+    const U128 Square = MultiplyShift(AbsR2, AbsR2, 2 * Y2Scale - SeriesScale);
     constexpr U128 OneThird = ~U128{0} / 3;
     const U128 Third = MultiplyShift(Square, OneThird, 128);
     // The rest, below 2^-48, in 64-bit arithmetic: r2^3 (-1/4 + r2/5 -
     // r2^2/6 + r2^3/7 - r2^4/8).
-    const auto R79 = static_cast<int64_t>(R2 >> 19); // r2 in units of 2^-79
+    const auto R79 = static_cast<int64_t>(R2 >> (Y2Scale - R2TailScale));
     auto Step = [R79](int64_t Sum, int64_t Coefficient) {
-        return Coefficient + static_cast<int64_t>(MulWideSigned(R79, Sum) >> 79);
+        return Coefficient + static_cast<int64_t>(MulWideSigned(R79, Sum) >> R2TailScale);
     };
-    constexpr int64_t Unit = int64_t{1} << 62; // 1/4 in units of 2^-64
-    int64_t Inner = -(Unit / 2);               // -1/8
+    constexpr int64_t Unit = int64_t{1} << (TailScale - 2); // 1/4
+    int64_t Inner = -(Unit / 2);                            // -1/8
     Inner = Step(Inner, static_cast<int64_t>(4 * static_cast<U128>(Unit) / 7));
     Inner = Step(Inner, -static_cast<int64_t>(4 * static_cast<U128>(Unit) / 6));
     Inner = Step(Inner, static_cast<int64_t>(4 * static_cast<U128>(Unit) / 5));
     Inner = Step(Inner, -Unit);
-    const auto Square94 = static_cast<int64_t>(Square >> 30); // 2^-94 units
-    const I128 Cube112 = MulWideSigned(Square94, R79) >> 61;  // 2^-112 units
-    const I128 Rest = MulSigned(Cube112, Inner) >> 52;        // 2^-124 units
-    const I128 Q = (static_cast<I128>(1) << 124) - (static_cast<I128>(R2) << 25) +
+    const auto Square94 = static_cast<int64_t>(Square >> (SeriesScale - SquareTailScale));
+    const I128 Cube112 =
+        MulWideSigned(Square94, R79) >> (SquareTailScale + R2TailScale - CubeScale);
+    const I128 Rest = MulSigned(Cube112, Inner) >> (CubeScale + TailScale - SeriesScale);
+    const I128 Q = (static_cast<I128>(1) << SeriesScale) -
+                   (static_cast<I128>(R2) << (SeriesScale - Y2Scale - 1)) +
                    static_cast<I128>(Third) + Rest;
-    // |error of Q| < 2^-110: the 64-bit part is good to 2^-64 of r2^3.
+    // |error of Q| < 2^-110 (QErrorBits): the 64-bit part is good to 2^-64
+    // of r2^3.
 
     // ln(1 + r2) = r2 Q, the product exact before it is cut.
     const U256 P = Multiply(AbsR2, static_cast<U128>(Q));
     const bool Identity = N == 0 && ToI128(T1[I]) == 0 && ToI128(T2[J]) == 0;
     if (Identity) {
-        // x within 2^-16 of 1: the logarithm is r2 Q itself, relative to
-        // r2; P = |r2| Q x 2^-222.
+        // x within 2^-16 of 1: the logarithm is r2 Q itself, relative to r2.
         if (R2 == 0) {
             Out = Zero(false);
             return true;
@@ -173,25 +220,20 @@ bool FastLn(int32_t K, uint64_t M, SoftExtended& Out) {
                            ? P.High
                            : (Lead < 128 ? ShiftLeft(P.High, Lead) | ShiftRight(P.Low, 128 - Lead)
                                          : ShiftLeft(P.Low, Lead - 128));
-        // Relative error below 2^-110 (Q's); 2^20 units of S's last bit is
-        // 2^-107.
-        return RoundWithin(R2 < 0, 255 - Lead - 222, S, U128{1} << 20, Out);
+        return RoundWithin(R2 < 0, 255 - Lead - ProductScale, S, U128{1} << IdentityErrorShift,
+                           Out);
     }
-    const auto AbsLog1p = static_cast<I128>((P.High << 30) | (P.Low >> 98)); // 2^-124 units
+    const auto AbsLog1p = static_cast<I128>((P.High << (128 - ProductCut)) | (P.Low >> ProductCut));
     const I128 Log1p = R2 < 0 ? -AbsLog1p : AbsLog1p;
     const I128 Tables = ToI128(T1[I]) + ToI128(T2[J]);
-    if (N == 0) {
-        // |ln x| > 2^-17 here (one of the factors is not 1); each table
-        // entry and the series are within 2^-124, so 2^3 units bound the
-        // error.
-        return RoundFixed(Tables + Log1p, 124, 3, Out);
-    }
-    // |ln x| > 0.34: the sum in units of 2^-112, N ln 2 from ln 2 in units
-    // of 2^-127, exact before its last cut.
-    const U128 AbsNLn2 =
-        MultiplyShift(static_cast<U128>(N < 0 ? -N : N), static_cast<U128>(ToI128(Ln2)), 15);
+    if (N == 0) // |ln x| > 2^-17 here: one of the factors is not 1
+        return RoundFixed(Tables + Log1p, SeriesScale, TableErrorBits, Out);
+    // |ln x| > 0.34: N ln 2 exact before its last cut.
+    const U128 AbsNLn2 = MultiplyShift(static_cast<U128>(N < 0 ? -N : N),
+                                       static_cast<U128>(ToI128(Ln2)), Ln2Scale - SumScale);
     const I128 NLn2 = N < 0 ? -static_cast<I128>(AbsNLn2) : static_cast<I128>(AbsNLn2);
-    return RoundFixed(NLn2 + ((Tables + Log1p) >> 12), 112, 3, Out);
+    return RoundFixed(NLn2 + ((Tables + Log1p) >> (SeriesScale - SumScale)), SumScale,
+                      TableErrorBits, Out);
 }
 
 // Unsigned fixed-point numbers for the slow evaluation: Words 64-bit words,
@@ -272,8 +314,20 @@ Words DivideFraction(U128 Num, U128 Den, size_t N) {
     return Q;
 }
 
-// atanh(z) = z + z^3/3 + z^5/5 + ..., for 0 <= z < 1/2; the error is below
-// 2 units of the last word for every term taken.
+// atanh(z) = z + z^3/3 + z^5/5 + ..., for 0 <= z < 1/2, with u the unit of
+// the last word; every step cuts (rounds down). Its error, term by term:
+// - z from the division: within 1 u, which moves atanh by at most
+//   1/(1 - z^2) < 4/3 u;
+// - z^2 cut: 1 u; each power z^(2k-1) = cut(z^(2k-3) z^2) then carries
+//   e_k <= e_(k-1) z^2 + z^(2k-3) u + u < e_(k-1)/4 + 3/2 u, so below 2 u;
+// - each term cut(power / (2k - 1)): within 2/3 u + 1 u < 2 u;
+// - the series stops at the first term that comes out 0: that term is below
+//   1 u + 2/3 u, and the terms not taken, falling by z^2 < 1/4, below 3 u.
+// Hence |error| < 4/3 + 2 Terms + 3 < 2 Terms + 5 units (AtanhErrorUnits).
+constexpr uint64_t AtanhErrorUnits(uint64_t Terms) {
+    return 2 * Terms + 5;
+}
+
 Words Atanh(const Words& Z, size_t& Terms) {
     Words Sum = Z;
     Words Power = Z;
@@ -290,19 +344,16 @@ Words Atanh(const Words& Z, size_t& Terms) {
 }
 
 // The value A (non-negative, with the given error in units of its last word)
-// rounded, when both ends round alike.
+// rounded: Out is A's own rounding, and the result tells whether both ends
+// of the error interval round alike, which makes Out the correctly rounded
+// value.
 bool RoundWords(bool Negative, const Words& A, uint64_t ErrorUnits, SoftExtended& Out) {
-    if (A.size() < 2)
-        return false;
     Words Error(A.size(), 0);
     Error[A.size() - 1] = ErrorUnits;
     Words Low = A;
-    if (CompareWords(Low, Error) <= 0)
-        return false;
-    SubtractFrom(Low, Error);
-    Words High = A;
-    AddTo(High, Error);
     auto Round = [](const Words& W) {
+        if (IsZero(W))
+            return Zero(false);
         // The leading 128 bits and whether anything below them is set.
         size_t First = 0;
         while (W[First] == 0)
@@ -321,17 +372,33 @@ bool RoundWords(bool Negative, const Words& A, uint64_t ErrorUnits, SoftExtended
         const auto Exponent = static_cast<int32_t>(63 - 64 * static_cast<int64_t>(First) - Lead);
         return Rounded(false, Exponent, S | (Sticky ? 1 : 0));
     };
-    const SoftExtended A1 = Round(Low);
-    const SoftExtended B1 = Round(High);
-    if (!SameImage(A1, B1))
+    const SoftExtended Centre = Round(A);
+    Out = Negative ? -Centre : Centre;
+    if (CompareWords(Low, Error) <= 0)
         return false;
-    Out = Negative ? -A1 : A1;
-    return true;
+    SubtractFrom(Low, Error);
+    Words High = A;
+    AddTo(High, Error);
+    return SameImage(Round(Low), Round(High));
 }
 
+// The allowance for 2 atanh(z) (and for ln 2 = 2 atanh(1/3), once per unit
+// of |E| in E ln 2), in units of the last word: four times the bound of
+// twice the series, 2 (2 Terms + 5). Both are linear in Terms.
+constexpr uint64_t LogAllowance(uint64_t Terms) {
+    return 2 * 8 * (Terms + 4);
+}
+static_assert(LogAllowance(1) - LogAllowance(0) >=
+              4 * 2 * (AtanhErrorUnits(1) - AtanhErrorUnits(0)));
+static_assert(LogAllowance(0) >= 4 * 2 * AtanhErrorUnits(0));
+
+// ln x = E ln 2 + 2 atanh(z) with N words of 64 bits (the first the integer
+// part, N >= 2). Out is always the rounding of the value computed; true when
+// the allowance proves it correctly rounded.
 bool SlowLn(int32_t K, uint64_t M, size_t N, SoftExtended& Out) {
     // y = m or m / 2 in [0.707, 1.414]: z = (y - 1) / (y + 1) from integers.
-    const bool Fold = static_cast<int>((M >> 55) & 0xFF) >= FoldFrom;
+    const bool Fold =
+        static_cast<int>((M >> (MScale - Slot1Bits)) & ((1 << Slot1Bits) - 1)) >= FoldFrom;
     const int32_t E = K + (Fold ? 1 : 0);
     const U128 One = U128{1} << (Fold ? 64 : 63);
     const bool Below = M < One;
@@ -339,18 +406,15 @@ bool SlowLn(int32_t K, uint64_t M, size_t N, SoftExtended& Out) {
     const U128 Den = M + One;
     size_t Terms = 0;
     Words Log = Atanh(DivideFraction(Num, Den, N), Terms);
-    AddTo(Log, Log); // 2 atanh(z)
-    // Errors, in units of the last word: each term is good to 3 units, z
-    // to 1, the terms not taken add up to less than 2; generously, then
-    // doubled.
-    uint64_t Error = 2 * 8 * (Terms + 4);
+    AddTo(Log, Log); // 2 atanh(z), exactly
+    uint64_t Error = LogAllowance(Terms);
     bool Negative = Below;
     if (E != 0) {
         const Words Third = DivideFraction(1, 3, N);
         size_t Ln2Terms = 0;
         Words Ln2Words = Atanh(Third, Ln2Terms);
         AddTo(Ln2Words, Ln2Words);
-        const uint64_t Ln2Error = 2 * 8 * (Ln2Terms + 4);
+        const uint64_t Ln2Error = LogAllowance(Ln2Terms);
         const auto AbsE = static_cast<uint64_t>(E < 0 ? -static_cast<int64_t>(E) : E);
         // |E| ln 2 by repeated doubling and adding: exact beyond the error of
         // ln 2 itself.
@@ -360,7 +424,7 @@ bool SlowLn(int32_t K, uint64_t M, size_t N, SoftExtended& Out) {
             if (((AbsE >> B) & 1) != 0)
                 AddTo(Multiple, Ln2Words);
         }
-        Error += AbsE * Ln2Error;
+        Error += AbsE * Ln2Error; // the doublings and sums are exact
         // E ln 2 and 2 atanh(z) have the same sign or |E ln 2| is the larger.
         const bool NegativeE = E < 0;
         if (NegativeE == Negative) {
@@ -379,6 +443,20 @@ bool SlowLn(int32_t K, uint64_t M, size_t N, SoftExtended& Out) {
 bool SlowLog(SoftExtended X, size_t Count, SoftExtended& Out) {
     const Unpacked U = Unpack(X);
     return SlowLn(U.Exponent - Bias, U.Significand, Count, Out);
+}
+
+LogResult CappedLog(SoftExtended X, size_t LastCount) {
+    const Unpacked U = Unpack(X);
+    const int32_t Power = U.Exponent - Bias;
+    LogResult Result{Zero(false), true};
+    if (FastLn(Power, U.Significand, Result.Value))
+        return Result;
+    for (size_t Count = std::clamp(SlowCountFirst, size_t{2}, std::max(LastCount, size_t{2}));;
+         Count = 2 * Count - 1) {
+        Result.Decided = SlowLn(Power, U.Significand, Count, Result.Value);
+        if (Result.Decided || Count >= LastCount)
+            return Result;
+    }
 }
 
 } // namespace rtl::soft
@@ -401,13 +479,5 @@ SoftExtended Ln(SoftExtended X) {
     const int32_t Power = U.Exponent - Bias;
     if (Power == 0 && U.Significand == IntegerBit)
         return Zero(false);
-    SoftExtended Out;
-    if (FastLn(Power, U.Significand, Out))
-        return Out;
-    // 256 fraction bits, then about twice as many each time. Beyond 4096 a
-    // logarithm this close to a halfway point is not known to exist; the
-    // last rounding stands.
-    for (size_t Count = 5;; Count = 2 * Count - 1)
-        if (SlowLn(Power, U.Significand, Count, Out) || Count > 64)
-            return Out;
+    return CappedLog(X, SlowCountLast).Value;
 }

@@ -10,7 +10,8 @@
 // Second level, for r1 in [j, j + 1) x 2^-16, j = -256 .. 255:
 // C2 = round(2^24 / (1 + (j + 1/2) / 2^16)), 2^24 exactly for j = -1 and 0.
 // T1 = -ln(C1 / 2^10) and T2 = -ln(C2 / 2^24) are rounded to multiples of
-// 2^-124; ln 2 to a multiple of 2^-127.
+// 2^-124; ln 2 to a multiple of 2^-127. The scales are printed with the
+// tables, so that the logarithm's shift counts are checked against them.
 
 #include <gmp.h>
 #include <mpfr.h>
@@ -21,20 +22,29 @@
 namespace {
 
 constexpr int FoldFrom = 106;
+constexpr int Slot1Bits = 8;    // first level: the top 8 fraction bits of m
+constexpr int Slot2Bits = 16;   // second level: r1 in steps of 2^-16
+constexpr int Slot2Range = 8;   // |r1| < 2^-8
+constexpr int C1Scale = 10;     // C1 in units of 2^-10
+constexpr int C2Scale = 24;     // C2 in units of 2^-24
+constexpr int TableScale = 124; // T1, T2 in units of 2^-124
+constexpr int Ln2Scale = 127;   // ln 2 in units of 2^-127
 
 long C1(int I) {
-    if (I == 0 || I == 255)
-        return 1024;
-    const long Numerator = (I >= FoldFrom ? 2048L : 1024L) * 512;
-    const long Denominator = 512 + 2L * I + 1;
+    constexpr long One = 1L << C1Scale;
+    if (I == 0 || I == (1 << Slot1Bits) - 1)
+        return One;
+    const long Numerator = (I >= FoldFrom ? 2 * One : One) * (1L << (Slot1Bits + 1));
+    const long Denominator = (1L << (Slot1Bits + 1)) + 2L * I + 1;
     return (2 * Numerator + Denominator) / (2 * Denominator);
 }
 
 long C2(int J) {
+    constexpr long One = 1L << C2Scale;
     if (J == -1 || J == 0)
-        return 1L << 24;
-    const long Numerator = (1L << 24) * (1L << 17);
-    const long Denominator = (1L << 17) + 2L * J + 1;
+        return One;
+    const long Numerator = One * (1L << (Slot2Bits + 1));
+    const long Denominator = (1L << (Slot2Bits + 1)) + 2L * J + 1;
     return (2 * Numerator + Denominator) / (2 * Denominator);
 }
 
@@ -71,25 +81,34 @@ void PrintMinusLog(long C, int Scale, int Bits, const char* Separator) {
 
 int main() {
     std::printf("// Made by tools/MakeLogTable.cpp (MPFR); do not edit.\n\n");
-    std::printf("constexpr int FoldFrom = %d;\n\n", FoldFrom);
-    std::printf("constexpr uint16_t C1[256] = {\n");
-    for (int I = 0; I < 256; ++I)
+    std::printf("constexpr int FoldFrom = %d;\n", FoldFrom);
+    std::printf("constexpr int Slot1Bits = %d;\n", Slot1Bits);
+    std::printf("constexpr int Slot2Bits = %d;\n", Slot2Bits);
+    std::printf("constexpr int Slot2Range = %d;\n", Slot2Range);
+    std::printf("constexpr int C1Scale = %d;\n", C1Scale);
+    std::printf("constexpr int C2Scale = %d;\n", C2Scale);
+    std::printf("constexpr int TableScale = %d;\n", TableScale);
+    std::printf("constexpr int Ln2Scale = %d;\n\n", Ln2Scale);
+    constexpr int Slots1 = 1 << Slot1Bits;
+    constexpr int Half2 = 1 << (Slot2Bits - Slot2Range);
+    std::printf("constexpr uint16_t C1[%d] = {\n", Slots1);
+    for (int I = 0; I < Slots1; ++I)
         std::printf("%s%ld,%s", I % 12 == 0 ? "    " : "", C1(I), I % 12 == 11 ? "\n" : " ");
-    std::printf("\n};\n\nconstexpr Fixed128 T1[256] = {\n");
-    for (int I = 0; I < 256; ++I) {
+    std::printf("\n};\n\nconstexpr Fixed128 T1[%d] = {\n", Slots1);
+    for (int I = 0; I < Slots1; ++I) {
         std::printf("    ");
-        PrintMinusLog(C1(I), 10, 124, ",\n");
+        PrintMinusLog(C1(I), C1Scale, TableScale, ",\n");
     }
-    std::printf("};\n\nconstexpr uint32_t C2[512] = {\n");
-    for (int J = -256; J < 256; ++J)
-        std::printf("%s%ld,%s", (J + 256) % 8 == 0 ? "    " : "", C2(J),
-                    (J + 256) % 8 == 7 ? "\n" : " ");
-    std::printf("};\n\nconstexpr Fixed128 T2[512] = {\n");
-    for (int J = -256; J < 256; ++J) {
+    std::printf("};\n\nconstexpr uint32_t C2[%d] = {\n", 2 * Half2);
+    for (int J = -Half2; J < Half2; ++J)
+        std::printf("%s%ld,%s", (J + Half2) % 8 == 0 ? "    " : "", C2(J),
+                    (J + Half2) % 8 == 7 ? "\n" : " ");
+    std::printf("};\n\nconstexpr Fixed128 T2[%d] = {\n", 2 * Half2);
+    for (int J = -Half2; J < Half2; ++J) {
         std::printf("    ");
-        PrintMinusLog(C2(J), 24, 124, ",\n");
+        PrintMinusLog(C2(J), C2Scale, TableScale, ",\n");
     }
-    std::printf("};\n\n// ln 2 x 2^127\nconstexpr Fixed128 Ln2 = ");
-    PrintMinusLog(1, 1, 127, ";\n");
+    std::printf("};\n\n// ln 2 x 2^%d\nconstexpr Fixed128 Ln2 = ", Ln2Scale);
+    PrintMinusLog(1, 1, Ln2Scale, ";\n");
     return 0;
 }

@@ -18,7 +18,7 @@ out=${OUT:-build-wasm-speed}
 mkdir -p "$out"
 
 sources=(bench/wasm/NormalSpeed.cpp core/URN.cpp core/UStat.cpp core/UMatCalc.cpp
-  rtl/Exception.cpp rtl/Round.cpp rtl/BigUInt.cpp rtl/Convert.cpp rtl/Text.cpp
+  rtl/Exception.cpp rtl/Round.cpp rtl/Convert.cpp rtl/Text.cpp
   rtl/SoftExtended.cpp rtl/SoftLog.cpp)
 flags=(-std=c++20 -O3 -DNDEBUG -I. -ffp-contract=off -fno-fast-math)
 

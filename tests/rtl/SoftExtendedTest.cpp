@@ -177,6 +177,27 @@ TEST(SoftLogTest, SlowEvaluationAgrees) {
     }
 }
 
+// Inputs a few units from 1, which the fast evaluation leaves to the slow
+// one: capped below the precision that decides them, the logarithm still
+// gives a defined result, the rounding of the last value computed, which
+// is the correct one or its neighbour; uncapped it decides.
+TEST(SoftLogTest, UndecidedAtTheLastPrecisionGivesTheLastRounding) {
+    const S Inputs[] = {Bits(0x3FFE, 0xFFFFFFFFFFFFFFFE), Bits(0x3FFF, 0x8000000000000006),
+                        Bits(0x3FFE, 0xFFFFFFFFFFFFFFF4), Bits(0x3FFF, 0x8000000000000014)};
+    for (const S X : Inputs) {
+        const S Correct = Ln(X);
+        const rtl::soft::LogResult Full = rtl::soft::CappedLog(X, rtl::soft::SlowCountLast);
+        EXPECT_TRUE(Full.Decided) << X;
+        EXPECT_TRUE(SameImage(Full.Value, Correct.SignExponent(), Correct.Significand())) << X;
+        const rtl::soft::LogResult Capped = rtl::soft::CappedLog(X, 3); // 128 fraction bits
+        ASSERT_FALSE(Capped.Decided) << X;
+        const bool Neighbour = SameImage(Capped.Value, NextAfter(Correct, Zero)) ||
+                               SameImage(Capped.Value, NextAfter(Correct, Correct * 2));
+        EXPECT_TRUE(SameImage(Capped.Value, Correct) || Neighbour)
+            << X << " gives " << Capped.Value;
+    }
+}
+
 // Constants are read from their text and rounded once, straight to the x87
 // format; the images are the x87's own for the same literals.
 struct LiteralCase {
