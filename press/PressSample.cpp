@@ -119,7 +119,7 @@ TPressEnd MakeSampleAlone(TPressHost& Host, TSample& Pts, int32_t N, Extended R,
 // ring, stretch K slot K mod Slots; a helper begins stretch K once the press's
 // thread has released stretch K - Slots. So the stretches in hand stay a few
 // per helper, whatever N, and their vectors are reused.
-class TStretchPipeline {
+class TStretchPipeline final : public TStretchSource {
 public:
     // Makes stretches of Start's stream until stopped; none need hold more
     // than Needed deviates in all, PerPoint of them a point of Pts.
@@ -143,7 +143,7 @@ public:
         }
     }
 
-    ~TStretchPipeline() {
+    ~TStretchPipeline() override {
         {
             const std::lock_guard Lock(FMutex);
             FStop = true;
@@ -153,23 +153,16 @@ public:
             H.join();
     }
 
-    TStretchPipeline(const TStretchPipeline&) = delete;
-    TStretchPipeline& operator=(const TStretchPipeline&) = delete;
-
     std::size_t Helpers() const { return FHelpers.size(); }
 
-    // Stretch K, once made; stretches are taken in order, each released
-    // before the next is taken.
-    const TStretch& Take(uint64_t K) {
+    const TStretch& Take(uint64_t K) override {
         TSlot& Slot = SlotOf(K);
         std::unique_lock Lock(FMutex);
         FReady.wait(Lock, [&Slot, K] { return Slot.Made && Slot.Index == K; });
         return Slot.Stretch;
     }
 
-    // The press's thread is done with stretch K, having used Used of its
-    // deviates.
-    void Release(uint64_t K, std::size_t Used) {
+    void Release(uint64_t K, std::size_t Used) override {
         TSlot& Slot = SlotOf(K);
         {
             const std::lock_guard Lock(FMutex);
@@ -254,43 +247,10 @@ private:
     std::vector<std::thread> FHelpers; // last: they start once everything above is in place
 };
 
-} // namespace
-
-void MakeStretch(const TNormalRN& Start, uint64_t K, uint64_t Cap, TStretch& Stretch) {
-    Stretch.Deviates.clear();
-    Stretch.Ends.clear();
-    Stretch.Error = nullptr;
-    TNormalRN Generator = Start;
-    Generator.Skip(2 * K * StretchAttempts);
-    try {
-        Extended Deviate;
-        for (uint32_t A = 1; A <= StretchAttempts && Stretch.Deviates.size() < Cap; ++A)
-            if (Generator.Attempt(Deviate)) {
-                Stretch.Deviates.push_back(Deviate);
-                Stretch.Ends.push_back(A);
-            }
-    } catch (...) {
-        Stretch.Error = std::current_exception();
-    }
-}
-
-TPressEnd MakeSample(TPressHost& Host, TSample& Pts, int32_t N, Extended R, const TMapping& Map,
-                     TNormalRN& Generator, int32_t Threads, TSums& Sums) {
-    const TCorrelation Correlation(R);
-    const uint64_t PerPoint = Correlation.Partners() ? 2 : 1;
-    const uint64_t Needed = N > 0 ? static_cast<uint64_t>(N) * PerPoint : 0;
-    // About three in four attempts are accepted (pi / 4): a helper more than
-    // there are stretches to make would only make surplus.
-    const uint64_t Stretches = Needed / (StretchAttempts * 3 / 4) + 1;
-    const auto Helpers = static_cast<int32_t>(
-        std::min<uint64_t>(static_cast<uint64_t>(std::max(Threads, 1)), Stretches));
-    if (Threads <= 1 || Needed == 0)
-        return MakeSampleAlone(Host, Pts, N, R, Map, Generator, Sums);
-
-    TStretchPipeline Pipeline(Generator, Needed, Helpers, Pts, PerPoint);
-    if (Pipeline.Helpers() == 0)
-        return MakeSampleAlone(Host, Pts, N, R, Map, Generator, Sums);
-
+// The press's thread taking Source's stretches in order.
+TPressEnd MakeSampleFrom(TStretchSource& Source, TPressHost& Host, TSample& Pts, int32_t N,
+                         const TCorrelation& Correlation, const TMapping& Map, TNormalRN& Generator,
+                         TSums& Sums) {
     TMarkerRun Run(Host, Map);
     Sums = {0.0_x, 0.0_x, 0.0_x, 0.0_x, 0.0_x};
     // The uniforms from the press's start up to the last deviate used, where
@@ -301,7 +261,7 @@ TPressEnd MakeSample(TPressHost& Host, TSample& Pts, int32_t N, Extended R, cons
     Extended X = 0.0_x; // a point's first deviate, waiting for its second
     bool HaveX = false;
     for (uint64_t K = 0; I < N; ++K) {
-        const TStretch& Stretch = Pipeline.Take(K);
+        const TStretch& Stretch = Source.Take(K);
         const int32_t Before = I;
         std::size_t J = 0;
         for (; J < Stretch.Deviates.size() && I < N; ++J) {
@@ -333,9 +293,54 @@ TPressEnd MakeSample(TPressHost& Host, TSample& Pts, int32_t N, Extended R, cons
                                              static_cast<std::size_t>(I - Before)));
         if (Stretch.Error && I < N)
             std::rethrow_exception(Stretch.Error);
-        Pipeline.Release(K, J);
+        Source.Release(K, J);
     }
     Run.Flush();
     LeaveGenerator();
     return TPressEnd::Completed;
+}
+
+} // namespace
+
+void MakeStretch(const TNormalRN& Start, uint64_t K, uint64_t Cap, TStretch& Stretch) {
+    Stretch.Deviates.clear();
+    Stretch.Ends.clear();
+    Stretch.Error = nullptr;
+    TNormalRN Generator = Start;
+    Generator.Skip(2 * K * StretchAttempts);
+    try {
+        Extended Deviate;
+        for (uint32_t A = 1; A <= StretchAttempts && Stretch.Deviates.size() < Cap; ++A)
+            if (Generator.Attempt(Deviate)) {
+                Stretch.Deviates.push_back(Deviate);
+                Stretch.Ends.push_back(A);
+            }
+    } catch (...) {
+        Stretch.Error = std::current_exception();
+    }
+}
+
+TPressEnd MakeSample(TPressHost& Host, TSample& Pts, int32_t N, Extended R, const TMapping& Map,
+                     TNormalRN& Generator, int32_t Threads, TSums& Sums, TStretchMaker* Maker) {
+    const TCorrelation Correlation(R);
+    const uint64_t PerPoint = Correlation.Partners() ? 2 : 1;
+    const uint64_t Needed = N > 0 ? static_cast<uint64_t>(N) * PerPoint : 0;
+    // About three in four attempts are accepted (pi / 4): a helper more than
+    // there are stretches to make would only make surplus.
+    const uint64_t Stretches = Needed / (StretchAttempts * 3 / 4) + 1;
+    const auto Helpers = static_cast<int32_t>(
+        std::min<uint64_t>(static_cast<uint64_t>(std::max(Threads, 1)), Stretches));
+    if (Threads <= 1 || Needed == 0)
+        return MakeSampleAlone(Host, Pts, N, R, Map, Generator, Sums);
+
+    if (Maker) {
+        const std::unique_ptr<TStretchSource> Source = Maker->Open(Generator, Needed, Helpers);
+        if (!Source)
+            return MakeSampleAlone(Host, Pts, N, R, Map, Generator, Sums);
+        return MakeSampleFrom(*Source, Host, Pts, N, Correlation, Map, Generator, Sums);
+    }
+    TStretchPipeline Pipeline(Generator, Needed, Helpers, Pts, PerPoint);
+    if (Pipeline.Helpers() == 0)
+        return MakeSampleAlone(Host, Pts, N, R, Map, Generator, Sums);
+    return MakeSampleFrom(Pipeline, Host, Pts, N, Correlation, Map, Generator, Sums);
 }
