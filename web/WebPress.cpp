@@ -13,6 +13,7 @@
 #include "press/PressesPlot.h"
 #include "rtl/Extended.h"
 #include "rtl/Text.h"
+#include "web/WebStretches.h"
 #include "web/WebText.h"
 
 #include <emscripten/emscripten.h>
@@ -53,6 +54,9 @@ struct TProgram {
     TWebText Text;
     TPixelCanvas Canvas{Picture, Text};
     std::unique_ptr<TNormalRN> NormalRN;
+    // The workers that make a press's sample, as the page asked: 1, this
+    // one alone; more, as many helper workers.
+    int32_t Threads = 1;
     // The window's client area in CSS pixels: the designed one until GO;
     // the picture may be larger (it never shrinks).
     int32_t ClientWidth = design::ClientWidth;
@@ -142,9 +146,11 @@ extern "C" {
 
 // A fresh start: the designed picture with its labels, at the screen's
 // ratio of device pixels to CSS pixels, and a new generator seeded as at
-// every start of the program.
-EMSCRIPTEN_KEEPALIVE void PVorbelStart(double DevicePixelRatio) {
+// every start of the program. Threads: the workers that make a press's
+// sample (1: this one alone, more: as many helper workers).
+EMSCRIPTEN_KEEPALIVE void PVorbelStart(double DevicePixelRatio, int32_t Threads) {
     Program = std::make_unique<TProgram>();
+    Program->Threads = Threads;
     Program->Picture.SetRatio(TRatio::Nearest(DevicePixelRatio), design::BtnFace);
     Program->Picture.Reset(design::ClientWidth, design::ClientHeight, design::BtnFace);
     for (const TLabel& Label : {design::Label1, design::Label2})
@@ -171,6 +177,8 @@ EMSCRIPTEN_KEEPALIVE int PVorbelPress(const char* NText, const char* RText, uint
     Input.GOButtonHeight = design::GOButton.Height;
     Input.BtnFace = design::BtnFace;
     Input.AvailableMemory = AvailableMemory();
+    Input.Threads = Program->Threads;
+    Input.Stretches = &WebStretchMaker();
     TPageHost Host(Width, ClientHeightFor(Width, Height));
     TPressRecord Record = Program->Log.Next();
     Program->Pressing = true;
