@@ -498,7 +498,7 @@ describe('the browser edition', () => {
   });
 
   test('offline after one visit: the page starts and presses from its own copy, and is installable', async () => {
-    const page = await fresh();
+    const page = await fresh({ threads: 2 });
     const installed = await page.evaluate(() =>
       Promise.race([
         navigator.serviceWorker.ready.then(() => true),
@@ -514,6 +514,10 @@ describe('the browser edition', () => {
       await waitIdle(page, 30000);
       await pressGO(page);
       assert.ok(await checkPress(page, '5', '0.0', 1), 'the press offline');
+      // Its helper workers started too (a helper that cannot start is let
+      // go, and the press made without it, unseen but for this).
+      const helpers = page.workers().filter((worker) => worker.url().endsWith('/helper.js'));
+      assert.equal(helpers.length, 2, 'the helper workers offline');
       assert.deepEqual(page.errors, []);
     } finally {
       await page.setOfflineMode(false);
