@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -139,6 +140,29 @@ std::optional<uint64_t> AvailableMemory() {
     const uint64_t Unused = Max > Top ? Max - Top : 0;
     return Unused + static_cast<uint64_t>(Info.fordblks);
 }
+
+// An image as the worker reads it (site/worker.js, imageOf): its pixels as
+// RGBA bytes, row by row, its size in device pixels and its ratio of device
+// pixels to CSS pixels.
+struct TImageView {
+    const uint32_t* Pixels = nullptr;
+    int32_t Width = 0;
+    int32_t Height = 0;
+    double Ratio = 1;
+};
+static_assert(offsetof(TImageView, Width) == 4 && offsetof(TImageView, Height) == 8 &&
+              offsetof(TImageView, Ratio) == 16);
+
+const TImageView* ViewOf(const TPixelImage& Image, TImageView& View) {
+    const TRatio R = Image.Ratio();
+    View = {Image.Bits(), static_cast<int32_t>(Image.DeviceWidth()),
+            static_cast<int32_t>(Image.DeviceHeight()),
+            static_cast<double>(R.Num) / static_cast<double>(R.Den)};
+    return &View;
+}
+
+TImageView PictureView;
+TImageView PlotView;
 
 } // namespace
 
@@ -266,8 +290,8 @@ EMSCRIPTEN_KEEPALIVE const char* PVorbelFileError() {
 }
 
 // Draws the Presses plot of this run's presses that computed r at the
-// screen's ratio of device pixels to CSS pixels; then its pixels as RGBA
-// bytes, its size in device pixels, its ratio and its text alternative.
+// screen's ratio of device pixels to CSS pixels; then the plot as an image
+// and its text alternative.
 EMSCRIPTEN_KEEPALIVE void PVorbelPlot(double DevicePixelRatio) {
     if (!Program)
         return;
@@ -281,20 +305,8 @@ EMSCRIPTEN_KEEPALIVE void PVorbelPlot(double DevicePixelRatio) {
         Label += (I == 0 ? ": " : ", ") + Computed[I].CoefficientText;
     Program->PlotLabel = Label + ". " + PressesPlotNote(Computed);
 }
-EMSCRIPTEN_KEEPALIVE const uint32_t* PVorbelPlotPixels() {
-    return Program ? Program->Plot.Bits() : nullptr;
-}
-EMSCRIPTEN_KEEPALIVE int32_t PVorbelPlotWidth() {
-    return Program ? static_cast<int32_t>(Program->Plot.DeviceWidth()) : 0;
-}
-EMSCRIPTEN_KEEPALIVE int32_t PVorbelPlotHeight() {
-    return Program ? static_cast<int32_t>(Program->Plot.DeviceHeight()) : 0;
-}
-EMSCRIPTEN_KEEPALIVE double PVorbelPlotRatio() {
-    if (!Program)
-        return 1;
-    const TRatio R = Program->Plot.Ratio();
-    return static_cast<double>(R.Num) / static_cast<double>(R.Den);
+EMSCRIPTEN_KEEPALIVE const TImageView* PVorbelPlotImage() {
+    return Program ? ViewOf(Program->Plot, PlotView) : nullptr;
 }
 EMSCRIPTEN_KEEPALIVE const char* PVorbelPlotLabel() {
     return Program ? Program->PlotLabel.c_str() : "";
@@ -309,23 +321,10 @@ EMSCRIPTEN_KEEPALIVE const char* PVorbelPictureName() {
     return Program->PictureName.c_str();
 }
 
-// The picture: its pixels as RGBA bytes, row by row, its size in device
-// pixels and its ratio of device pixels to CSS pixels; then the client
-// area's size in CSS pixels, and in device pixels.
-EMSCRIPTEN_KEEPALIVE const uint32_t* PVorbelPixels() {
-    return Program ? Program->Picture.Bits() : nullptr;
-}
-EMSCRIPTEN_KEEPALIVE int32_t PVorbelWidth() {
-    return Program ? static_cast<int32_t>(Program->Picture.DeviceWidth()) : 0;
-}
-EMSCRIPTEN_KEEPALIVE int32_t PVorbelHeight() {
-    return Program ? static_cast<int32_t>(Program->Picture.DeviceHeight()) : 0;
-}
-EMSCRIPTEN_KEEPALIVE double PVorbelRatio() {
-    if (!Program)
-        return 1;
-    const TRatio R = Program->Picture.Ratio();
-    return static_cast<double>(R.Num) / static_cast<double>(R.Den);
+// The picture as an image; then the client area's size in CSS pixels, and
+// in device pixels.
+EMSCRIPTEN_KEEPALIVE const TImageView* PVorbelPictureImage() {
+    return Program ? ViewOf(Program->Picture, PictureView) : nullptr;
 }
 EMSCRIPTEN_KEEPALIVE int32_t PVorbelClientWidth() {
     return Program ? Program->ClientWidth : 0;

@@ -101,24 +101,27 @@ function textOut(x, y, text, fontHeight, solid, brush, pixels, stride, width, he
 const frame = new OffscreenCanvas(1, 1);
 const frameContext = frame.getContext('2d');
 
-// A picture of the module's, RGBA bytes from Start, as an ImageBitmap.
-function bitmapOf(start, width, height) {
+// An image of the module's (web/WebPress.cpp, TImageView at View): its
+// pixels as an ImageBitmap, and its device pixels per CSS pixel.
+function imageOf(view) {
+  const [pixels, width, height] = program.HEAPU32.subarray(view / 4, view / 4 + 3);
+  const ratio = program.HEAPF64[(view + 16) / 8];
   if (frame.width !== width || frame.height !== height) {
     frame.width = width;
     frame.height = height;
   }
-  const pixels = new Uint8ClampedArray(program.HEAPU8.buffer, start, width * height * 4);
-  frameContext.putImageData(new ImageData(pixels, width, height), 0, 0);
-  return frame.transferToImageBitmap();
+  const bytes = new Uint8ClampedArray(program.HEAPU8.buffer, pixels, width * height * 4);
+  frameContext.putImageData(new ImageData(bytes, width, height), 0, 0);
+  return { bitmap: frame.transferToImageBitmap(), ratio };
 }
 
 function showPicture() {
-  const bitmap = bitmapOf(program._PVorbelPixels(), program._PVorbelWidth(), program._PVorbelHeight());
+  const { bitmap, ratio } = imageOf(program._PVorbelPictureImage());
   screen.postMessage(
     {
       type: Messages.Picture,
       bitmap,
-      ratio: program._PVorbelRatio(),
+      ratio,
       clientWidth: program._PVorbelClientWidth(),
       clientHeight: program._PVorbelClientHeight(),
       deviceWidth: program._PVorbelClientDeviceWidth(),
@@ -203,12 +206,12 @@ let plotRatio = null;
 function showPlot() {
   if (plotRatio === null) return;
   program._PVorbelPlot(plotRatio);
-  const plot = bitmapOf(program._PVorbelPlotPixels(), program._PVorbelPlotWidth(), program._PVorbelPlotHeight());
+  const { bitmap: plot, ratio } = imageOf(program._PVorbelPlotImage());
   screen.postMessage(
     {
       type: Messages.Plot,
       plot,
-      ratio: program._PVorbelPlotRatio(),
+      ratio,
       label: program.UTF8ToString(program._PVorbelPlotLabel()),
     },
     [plot],
