@@ -16,10 +16,15 @@
 const SlotsPerHelper = 3;
 
 class Stretches {
-  // Count helpers (none: every press is made by the program's worker alone).
+  // Count helpers (none: every press is made by the program's worker
+  // alone, as it is where a worker cannot start workers of its own).
   constructor(count) {
     this.helpers = [];
-    for (let i = 0; i < count; ++i) this.hire();
+    try {
+      if (typeof Worker !== 'undefined') for (let i = 0; i < count; ++i) this.hire();
+    } catch (error) {
+      console.warn(`The press has ${this.helpers.length} helper workers: ${error}`);
+    }
     this.press = 0; // the number of the last press that opened
     this.current = null; // that press while it runs
   }
