@@ -247,56 +247,95 @@ private:
     std::vector<std::thread> FHelpers; // last: they start once everything above is in place
 };
 
-// The press's thread taking Source's stretches in order.
+// The press's thread's part of a sample made in stretches: the points of
+// the deviates in order, each pair of a point possibly spanning two
+// stretches, their markers and their sums.
+class TStretchRun {
+public:
+    TStretchRun(TPressHost& Host, TSample& Pts, int32_t N, const TCorrelation& Correlation,
+                const TMapping& Map)
+        : FRun(Host, Map), FPts(Pts), FN(N), FCorrelation(Correlation) {}
+
+    int32_t Points() const { return FI; }
+    // The uniforms from the press's start up to the last deviate used.
+    uint64_t Uniforms() const { return FUniforms; }
+    const TSums& Sums() const { return FSums; }
+
+    // Makes points of the deviates of Stretch, stretch K, up to the last
+    // point; Used: the deviates used. False: the host asks to stop.
+    //
+    // A function of its own, and a call per stretch, so that this loop is
+    // compiled as plain code where the browser's build instruments the
+    // functions in which a press waits for its next stretch (ASYNCIFY).
+    [[gnu::noinline]] bool Use(const TStretch& Stretch, uint64_t K, std::size_t& Used) {
+        const int32_t Before = FI;
+        bool GoOn = true;
+        std::size_t J = 0;
+        for (; J < Stretch.Deviates.size() && FI < FN && GoOn; ++J) {
+            FUniforms = 2 * (K * StretchAttempts + Stretch.Ends[J]);
+            const Extended Deviate = Stretch.Deviates[J];
+            if (FCorrelation.Partners() && !FHaveX) {
+                FX = Deviate;
+                FHaveX = true;
+                continue;
+            }
+            FHaveX = false;
+            ++FI;
+            TXY& P = FPts[FI];
+            P = FCorrelation.Partners() ? FCorrelation.Point(FX, Deviate)
+                                        : FCorrelation.Point(Deviate, 0.0_x);
+            GoOn = FRun.Add(FI, P);
+        }
+        Used = J;
+        if (!GoOn)
+            return false;
+        AddToSums(FSums, FPts.Points().subspan(static_cast<std::size_t>(Before),
+                                               static_cast<std::size_t>(FI - Before)));
+        return true;
+    }
+
+    void Flush() { FRun.Flush(); }
+
+private:
+    TMarkerRun FRun;
+    TSample& FPts;
+    const int32_t FN;
+    const TCorrelation& FCorrelation;
+    TSums FSums{0.0_x, 0.0_x, 0.0_x, 0.0_x, 0.0_x};
+    uint64_t FUniforms = 0;
+    int32_t FI = 0;      // points made
+    Extended FX = 0.0_x; // a point's first deviate, waiting for its second
+    bool FHaveX = false;
+};
+
+// The press's thread taking Source's stretches in order. The generator is
+// left after the last deviate used, however the sample ends.
 TPressEnd MakeSampleFrom(TStretchSource& Source, TPressHost& Host, TSample& Pts, int32_t N,
                          const TCorrelation& Correlation, const TMapping& Map, TNormalRN& Generator,
                          TSums& Sums) {
-    TMarkerRun Run(Host, Map);
-    Sums = {0.0_x, 0.0_x, 0.0_x, 0.0_x, 0.0_x};
-    // The uniforms from the press's start up to the last deviate used, where
-    // the generator is left however the sample ends.
-    uint64_t Uniforms = 0;
-    const auto LeaveGenerator = [&Generator, &Uniforms] { Generator.Skip(Uniforms); };
-    int32_t I = 0;      // points made
-    Extended X = 0.0_x; // a point's first deviate, waiting for its second
-    bool HaveX = false;
-    for (uint64_t K = 0; I < N; ++K) {
+    TStretchRun Run(Host, Pts, N, Correlation, Map);
+    const auto LeaveGenerator = [&Generator, &Run] { Generator.Skip(Run.Uniforms()); };
+    for (uint64_t K = 0; Run.Points() < N; ++K) {
         const TStretch& Stretch = Source.Take(K);
-        const int32_t Before = I;
-        std::size_t J = 0;
-        for (; J < Stretch.Deviates.size() && I < N; ++J) {
-            Uniforms = 2 * (K * StretchAttempts + Stretch.Ends[J]);
-            const Extended Deviate = Stretch.Deviates[J];
-            if (Correlation.Partners() && !HaveX) {
-                X = Deviate;
-                HaveX = true;
-                continue;
-            }
-            HaveX = false;
-            ++I;
-            TXY& P = Pts[I];
-            P = Correlation.Partners() ? Correlation.Point(X, Deviate)
-                                       : Correlation.Point(Deviate, 0.0_x);
-            bool GoOn = false;
-            try {
-                GoOn = Run.Add(I, P);
-            } catch (...) {
-                LeaveGenerator();
-                throw;
-            }
-            if (!GoOn) {
-                LeaveGenerator();
-                return TPressEnd::Stopped;
-            }
+        std::size_t Used = 0;
+        bool GoOn = false;
+        try {
+            GoOn = Run.Use(Stretch, K, Used);
+        } catch (...) {
+            LeaveGenerator();
+            throw;
         }
-        AddToSums(Sums, Pts.Points().subspan(static_cast<std::size_t>(Before),
-                                             static_cast<std::size_t>(I - Before)));
-        if (Stretch.Error && I < N)
+        if (!GoOn) {
+            LeaveGenerator();
+            return TPressEnd::Stopped;
+        }
+        if (Stretch.Error && Run.Points() < N)
             std::rethrow_exception(Stretch.Error);
-        Source.Release(K, J);
+        Source.Release(K, Used);
     }
     Run.Flush();
     LeaveGenerator();
+    Sums = Run.Sums();
     return TPressEnd::Completed;
 }
 
