@@ -841,10 +841,22 @@ describe('the browser edition', () => {
   });
 
   test('Exit ends the program, keeps the picture, and Start again starts afresh', async () => {
-    const page = await fresh();
+    const page = await fresh({ threads: 2 });
+    // The page's workers by script, once they are as expected or 5 s on (the
+    // browser tells of a worker's start and end as it comes).
+    const workers = async (expected) => {
+      const names = () => page.workers().map((worker) => worker.url().split('/').pop()).sort();
+      for (const end = Date.now() + 5000; Date.now() < end; await new Promise((resolve) => setTimeout(resolve, 50)))
+        if (JSON.stringify(names()) === JSON.stringify(expected)) break;
+      return names();
+    };
+    const running = ['helper.js', 'helper.js', 'screen.js', 'worker.js'];
+    assert.deepEqual(await workers(running), running);
     await pressGO(page);
     const before = await canvasPNG(page);
     await page.click('#exit');
+    // The program's worker and its helpers are gone; the screen stays.
+    assert.deepEqual(await workers(['screen.js']), ['screen.js'], 'the workers after Exit');
     const state = await page.evaluate(() => ({
       disabled: ['exit', 'go', 'n', 'r'].map((id) => document.getElementById(id).disabled),
       ended: !document.getElementById('ended').hidden,
