@@ -194,6 +194,15 @@ async function chord(page, keys) {
   for (const modifier of held) await page.keyboard.up(modifier);
 }
 
+// The page's workers by script name, sorted, once they are Expected or 5 s
+// on: the browser tells of a worker's start and end as they come.
+async function workersOf(page, expected) {
+  const names = () => page.workers().map((worker) => worker.url().split('/').pop()).sort();
+  for (const end = Date.now() + 5000; Date.now() < end; await new Promise((resolve) => setTimeout(resolve, 50)))
+    if (JSON.stringify(names()) === JSON.stringify(expected)) break;
+  return names();
+}
+
 // A new page of the site; Threads: the workers that make a press's sample,
 // as the page's address asks (?threads=), else the page's own choice.
 async function fresh({ threads, ...options } = {}) {
@@ -516,8 +525,8 @@ describe('the browser edition', () => {
       assert.ok(await checkPress(page, '5', '0.0', 1), 'the press offline');
       // Its helper workers started too (a helper that cannot start is let
       // go, and the press made without it, unseen but for this).
-      const helpers = page.workers().filter((worker) => worker.url().endsWith('/helper.js'));
-      assert.equal(helpers.length, 2, 'the helper workers offline');
+      const running = ['helper.js', 'helper.js', 'screen.js', 'worker.js'];
+      assert.deepEqual(await workersOf(page, running), running, 'the workers offline');
       assert.deepEqual(page.errors, []);
     } finally {
       await page.setOfflineMode(false);
@@ -842,21 +851,13 @@ describe('the browser edition', () => {
 
   test('Exit ends the program, keeps the picture, and Start again starts afresh', async () => {
     const page = await fresh({ threads: 2 });
-    // The page's workers by script, once they are as expected or 5 s on (the
-    // browser tells of a worker's start and end as it comes).
-    const workers = async (expected) => {
-      const names = () => page.workers().map((worker) => worker.url().split('/').pop()).sort();
-      for (const end = Date.now() + 5000; Date.now() < end; await new Promise((resolve) => setTimeout(resolve, 50)))
-        if (JSON.stringify(names()) === JSON.stringify(expected)) break;
-      return names();
-    };
     const running = ['helper.js', 'helper.js', 'screen.js', 'worker.js'];
-    assert.deepEqual(await workers(running), running);
+    assert.deepEqual(await workersOf(page, running), running);
     await pressGO(page);
     const before = await canvasPNG(page);
     await page.click('#exit');
     // The program's worker and its helpers are gone; the screen stays.
-    assert.deepEqual(await workers(['screen.js']), ['screen.js'], 'the workers after Exit');
+    assert.deepEqual(await workersOf(page, ['screen.js']), ['screen.js'], 'the workers after Exit');
     const state = await page.evaluate(() => ({
       disabled: ['exit', 'go', 'n', 'r'].map((id) => document.getElementById(id).disabled),
       ended: !document.getElementById('ended').hidden,
