@@ -49,15 +49,15 @@ EM_JS(int, PVorbelTakeStretch,
       (double K, void* Deviates, uint32_t* Ends, int Capacity, int ExtendedBytes), {
     return Asyncify.handleSleep((wakeUp) => {
         Module.stretches.take(K, (stretch) => {
-            if (stretch === null || stretch.count < 0 || stretch.count > Capacity ||
-                stretch.deviates.byteLength !== stretch.count * ExtendedBytes ||
-                stretch.ends.byteLength !== stretch.count * 4) {
+            const count = stretch === null ? -1 : stretch.count;
+            if (count < 0 || count > Capacity || stretch.deviates.byteLength < count * ExtendedBytes ||
+                stretch.ends.byteLength < count * 4) {
                 wakeUp(-1);
                 return;
             }
-            HEAPU8.set(new Uint8Array(stretch.deviates), Deviates);
-            HEAPU8.set(new Uint8Array(stretch.ends), Ends);
-            wakeUp(stretch.count);
+            HEAPU8.set(new Uint8Array(stretch.deviates, 0, count * ExtendedBytes), Deviates);
+            HEAPU8.set(new Uint8Array(stretch.ends, 0, count * 4), Ends);
+            wakeUp(count);
         });
     });
 });
@@ -142,8 +142,9 @@ extern "C" {
 // In a helper worker: makes stretch K of the stream whose state is Seed,
 // stopping at Cap deviates. Their count, PVorbelStretchDeviates() and
 // PVorbelStretchEnds() where they are, PVorbelExtendedBytes() each
-// deviate's size; -1 when making it raised an error (the press then makes
-// it itself, and raises the error where one worker would).
+// deviate's size, PVorbelStretchCapacity() the most a stretch holds; -1
+// when making it raised an error (the press then makes it itself, and
+// raises the error where one worker would).
 EMSCRIPTEN_KEEPALIVE int32_t PVorbelMakeStretch(int32_t Seed, double K, double Cap) {
     TNormalRN Start;
     Start.InitSeed(Seed);
@@ -160,6 +161,9 @@ EMSCRIPTEN_KEEPALIVE const uint32_t* PVorbelStretchEnds() {
 }
 EMSCRIPTEN_KEEPALIVE int32_t PVorbelExtendedBytes() {
     return static_cast<int32_t>(sizeof(Extended));
+}
+EMSCRIPTEN_KEEPALIVE int32_t PVorbelStretchCapacity() {
+    return static_cast<int32_t>(StretchAttempts);
 }
 
 } // extern "C"

@@ -1,13 +1,17 @@
 // A helper of the program's worker (worker.js, stretches.js): a module of
 // its own that makes stretches of a press's sample, one request at a time,
 // and sends each back as two transferable ArrayBuffers, the deviates' bytes
-// exactly as the module holds them and their ends.
+// exactly as the module holds them and their ends. A request may bring
+// buffers of earlier answers back, to be filled again.
 'use strict';
 
 importScripts('messages.js', 'pvorbel.js');
 
 let program = null;
+let extendedBytes = 0; // one deviate's bytes in the module
+let stretchCapacity = 0; // the most deviates a stretch holds
 const queue = []; // requests not yet begun, oldest first
+const spare = []; // buffers brought back, { deviates, ends }
 let dropped = 0; // the requests of presses up to this number are dropped
 
 // Between two stretches the helper goes back to its event loop, so that a
@@ -28,24 +32,38 @@ tick.port1.onmessage = () => {
   wake();
 };
 
+// Buffers for a stretch of the most deviates a stretch can hold: one
+// brought back, else new ones.
+function buffers() {
+  return (
+    spare.pop() ?? {
+      deviates: new ArrayBuffer(stretchCapacity * extendedBytes),
+      ends: new ArrayBuffer(stretchCapacity * 4),
+    }
+  );
+}
+
 function make({ press, seed, k, cap }) {
   const count = program._PVorbelMakeStretch(seed, k, cap);
   if (count < 0) {
     postMessage({ type: Messages.Made, press, k, count });
     return;
   }
-  const bytes = program._PVorbelExtendedBytes();
+  const { deviates, ends } = buffers();
   const at = program._PVorbelStretchDeviates();
   const endsAt = program._PVorbelStretchEnds();
-  const deviates = program.HEAPU8.slice(at, at + count * bytes).buffer;
-  const ends = program.HEAPU8.slice(endsAt, endsAt + count * 4).buffer;
+  new Uint8Array(deviates).set(program.HEAPU8.subarray(at, at + count * extendedBytes));
+  new Uint8Array(ends).set(program.HEAPU8.subarray(endsAt, endsAt + count * 4));
   postMessage({ type: Messages.Made, press, k, count, deviates, ends }, [deviates, ends]);
 }
 
 self.onmessage = (event) => {
   const message = event.data;
   if (message.type === Messages.Stretch) {
-    queue.push(message);
+    const { deviates, ends, ...request } = message;
+    if (deviates && ends && deviates.byteLength === stretchCapacity * extendedBytes && ends.byteLength === stretchCapacity * 4)
+      spare.push({ deviates, ends });
+    queue.push(request);
   } else if (message.type === Messages.Drop) {
     dropped = Math.max(dropped, message.press);
     while (queue.length > 0 && queue[0].press <= dropped) queue.shift();
@@ -56,6 +74,8 @@ self.onmessage = (event) => {
 createPVorbel({})
   .then((module) => {
     program = module;
+    extendedBytes = program._PVorbelExtendedBytes();
+    stretchCapacity = program._PVorbelStretchCapacity();
     wake();
   })
   .catch((error) => {

@@ -66,11 +66,13 @@ const Messages = Object.freeze({
 
   // program -> helper. Make stretch `k` of press `press`'s stream, whose
   // generator's state at the press's start is `seed`, with at most `cap`
-  // deviates.
+  // deviates. It may bring the buffers `deviates` and `ends` of an earlier
+  // Made back, transferred, to be filled again.
   Stretch: 'stretch',
   // helper -> program. Stretch `k` of press `press`: `count` deviates, their
-  // bytes in the ArrayBuffer `deviates` and their ends (32-bit) in `ends`,
-  // both transferred; `count` -1 when it could not be made.
+  // bytes at the start of the ArrayBuffer `deviates` and their ends (32-bit)
+  // at the start of `ends`, both transferred and room for a whole stretch;
+  // `count` -1 when it could not be made.
   Made: 'made',
   // program -> helper. Press `press` and those before it need nothing more:
   // what was asked for them and is not yet begun is dropped.

@@ -9,6 +9,10 @@
 // drop what they have not begun. A helper that fails is let go; the press
 // then makes the stretches it was to make itself, which gives the same
 // sample.
+//
+// The buffers an answer brings go back to the helpers with later requests,
+// to be filled again: a press of many stretches allocates a few buffers per
+// helper, not two a stretch.
 'use strict';
 
 // Stretches asked of one helper at a time: one being made, the others
@@ -27,6 +31,7 @@ class Stretches {
     }
     this.press = 0; // the number of the last press that opened
     this.current = null; // that press while it runs
+    this.spare = []; // buffers of answers used, { deviates, ends }
   }
 
   hire() {
@@ -73,24 +78,38 @@ class Stretches {
       const k = p.next++;
       helper.asked.add(k);
       p.stretches.set(k, { answer: null, helper });
-      helper.worker.postMessage({ type: Messages.Stretch, press: p.press, seed: p.seed, k, cap: p.needed - p.used });
+      const request = { type: Messages.Stretch, press: p.press, seed: p.seed, k, cap: p.needed - p.used };
+      const buffers = this.spare.pop();
+      if (buffers) Object.assign(request, buffers);
+      helper.worker.postMessage(request, buffers ? [buffers.deviates, buffers.ends] : []);
     }
+  }
+
+  // An answer's buffers, once read, for a later request; as many as there
+  // are requests under way at most.
+  recycle(answer) {
+    const limit = this.helpers.length * SlotsPerHelper;
+    if (answer?.deviates && this.spare.length < limit)
+      this.spare.push({ deviates: answer.deviates, ends: answer.ends });
   }
 
   // A helper's answer.
   made(helper, message) {
     const p = this.current;
-    if (p === null || message.press !== p.press) return;
+    const stretch = p?.press === message.press ? p.stretches.get(message.k) : undefined;
+    if (!stretch) {
+      this.recycle(message);
+      return;
+    }
     helper.asked.delete(message.k);
-    const stretch = p.stretches.get(message.k);
-    if (!stretch) return;
     stretch.answer = message;
     if (p.waiting?.k === message.k) this.hand(message.k);
   }
 
   // Stretch K, to Then: the answer ({ count, deviates, ends }, count -1 when
-  // the helper could not make it), or null when nobody is making it. Then
-  // is called at once when it can be.
+  // the helper could not make it), or null when nobody is making it; its
+  // buffers are read then, and taken back. Then is called at once when it
+  // can be.
   take(k, then) {
     const p = this.current;
     const stretch = p?.stretches.get(k);
@@ -106,7 +125,9 @@ class Stretches {
     const p = this.current;
     const { then } = p.waiting;
     p.waiting = null;
-    then(p.stretches.get(k).answer);
+    const { answer } = p.stretches.get(k);
+    then(answer);
+    this.recycle(answer);
   }
 
   release(k, used) {
