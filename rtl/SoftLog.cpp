@@ -30,50 +30,60 @@
 // ...0003 with it, not ...0004.
 
 #include "rtl/SoftLog.h"
+#include "rtl/WideUInt.h"
 
 #include <algorithm>
 #include <cstdint>
-#include <vector>
 
 namespace rtl::soft {
 
 namespace {
 
-struct Fixed128 {
-    uint64_t High, Low; // two's complement
-};
-
-constexpr I128 ToI128(Fixed128 F) {
-    return static_cast<I128>(Wide(F.High, F.Low));
+// A table entry: the two's complement 128-bit integer High x 2^64 + Low.
+constexpr I128 Entry(uint64_t High, uint64_t Low) {
+    return static_cast<I128>(Wide(High, Low));
 }
 
 #include "rtl/SoftLogTable.inc"
 
-// The 256-bit product A x B as two 128-bit halves, for A < 2^96 (every
-// product here has such a factor, which saves partial products where the
-// 64-bit ones are not instructions). Inlined, so that the shifts below are
-// by constants and the halves never go through memory.
-struct U256 {
-    U128 High, Low;
-};
+// The fast evaluation's products, A x B for A < 2^96 and B < 2^128 (every
+// product here has such a factor): in 64-bit words where the processor
+// multiplies them, in 32-bit words where a 64-bit product is itself four
+// 32-bit ones (SoftWide.h), which then leaves out the partial products of
+// A's top word, always 0. Inlined, so that the shifts below are by
+// constants and the words never go through memory.
+#if PVORBEL_SOFT_WIDE_IN_STEPS
+using ProductWord = uint32_t;
+#else
+using ProductWord = uint64_t;
+#endif
+constexpr std::size_t ProductWordBits = 8 * sizeof(ProductWord);
+using FactorA = WideUInt<(96 + ProductWordBits - 1) / ProductWordBits, ProductWord>;
+using FactorB = WideUInt<128 / ProductWordBits, ProductWord>;
+using WideProduct = WideUInt<(96 + 128 + ProductWordBits - 1) / ProductWordBits, ProductWord>;
 
-[[gnu::always_inline]] inline U256 Multiply(U128 A, U128 B) {
-    const U128 Mask = ~uint64_t{0};
-    const uint64_t A0 = LowWord(A), B0 = LowWord(B), B1 = HighWord(B);
-    const auto A1 = static_cast<uint32_t>(HighWord(A));
-    const U128 P00 = MulWide(A0, B0), P01 = MulWide(A0, B1), P10 = MulWideHalf(B0, A1),
-               P11 = MulWideHalf(B1, A1);
-    const U128 Middle = (P00 >> 64) + (P01 & Mask) + (P10 & Mask);
-    return {P11 + (P01 >> 64) + (P10 >> 64) + (Middle >> 64), (Middle << 64) | (P00 & Mask)};
+[[gnu::always_inline]] inline WideProduct Multiply(U128 A, U128 B) {
+    return WideProduct::Product(FactorA::FromHalves(HighWord(A), LowWord(A)),
+                                FactorB::FromHalves(HighWord(B), LowWord(B)));
+}
+
+// The upper (from bit 128) or the lower 128 bits of a product.
+[[gnu::always_inline]] inline U128 HalfOf(const WideProduct& P, bool Upper) {
+    constexpr std::size_t Words = 128 / ProductWordBits;
+    const std::size_t First = Upper ? Words : 0;
+    U128 V = 0;
+    for (std::size_t I = Words; I-- > 0;)
+        V = V << ProductWordBits | P.Word(First + I);
+    return V;
 }
 
 // floor(A x B / 2^Shift) for A < 2^96 and 0 < Shift < 256, which must fit
 // 128 bits.
 [[gnu::always_inline]] inline U128 MultiplyShift(U128 A, U128 B, int Shift) {
-    const U256 P = Multiply(A, B);
+    const WideProduct P = Multiply(A, B);
     if (Shift >= 128)
-        return ShiftRight(P.High, Shift - 128);
-    return ShiftLeft(P.High, 128 - Shift) | ShiftRight(P.Low, Shift);
+        return ShiftRight(HalfOf(P, true), Shift - 128);
+    return ShiftLeft(HalfOf(P, true), 128 - Shift) | ShiftRight(HalfOf(P, false), Shift);
 }
 
 U128 Magnitude(I128 V) {
@@ -207,115 +217,66 @@ bool FastLn(int32_t K, uint64_t M, SoftExtended& Out) {
     // of r2^3.
 
     // ln(1 + r2) = r2 Q, the product exact before it is cut.
-    const U256 P = Multiply(AbsR2, static_cast<U128>(Q));
-    const bool Identity = N == 0 && ToI128(T1[I]) == 0 && ToI128(T2[J]) == 0;
+    const WideProduct P = Multiply(AbsR2, static_cast<U128>(Q));
+    const bool Identity = N == 0 && T1[I] == 0 && T2[J] == 0;
     if (Identity) {
         // x within 2^-16 of 1: the logarithm is r2 Q itself, relative to r2.
         if (R2 == 0) {
             Out = Zero(false);
             return true;
         }
-        const int Lead = P.High != 0 ? LeadingZeros(P.High) : 128 + LeadingZeros(P.Low);
+        const U128 PHigh = HalfOf(P, true), PLow = HalfOf(P, false);
+        const int Lead = PHigh != 0 ? LeadingZeros(PHigh) : 128 + LeadingZeros(PLow);
         const U128 S = Lead == 0
-                           ? P.High
-                           : (Lead < 128 ? ShiftLeft(P.High, Lead) | ShiftRight(P.Low, 128 - Lead)
-                                         : ShiftLeft(P.Low, Lead - 128));
+                           ? PHigh
+                           : (Lead < 128 ? ShiftLeft(PHigh, Lead) | ShiftRight(PLow, 128 - Lead)
+                                         : ShiftLeft(PLow, Lead - 128));
         return RoundWithin(R2 < 0, 255 - Lead - ProductScale, S, U128{1} << IdentityErrorShift,
                            Out);
     }
-    const auto AbsLog1p = static_cast<I128>((P.High << (128 - ProductCut)) | (P.Low >> ProductCut));
+    const auto AbsLog1p = static_cast<I128>((HalfOf(P, true) << (128 - ProductCut)) |
+                                            (HalfOf(P, false) >> ProductCut));
     const I128 Log1p = R2 < 0 ? -AbsLog1p : AbsLog1p;
-    const I128 Tables = ToI128(T1[I]) + ToI128(T2[J]);
+    const I128 Tables = T1[I] + T2[J];
     if (N == 0) // |ln x| > 2^-17 here: one of the factors is not 1
         return RoundFixed(Tables + Log1p, SeriesScale, TableErrorBits, Out);
     // |ln x| > 0.34: N ln 2 exact before its last cut.
-    const U128 AbsNLn2 = MultiplyShift(static_cast<U128>(N < 0 ? -N : N),
-                                       static_cast<U128>(ToI128(Ln2)), Ln2Scale - SumScale);
+    const U128 AbsNLn2 = MultiplyShift(static_cast<U128>(N < 0 ? -N : N), static_cast<U128>(Ln2),
+                                       Ln2Scale - SumScale);
     const I128 NLn2 = N < 0 ? -static_cast<I128>(AbsNLn2) : static_cast<I128>(AbsNLn2);
     return RoundFixed(NLn2 + ((Tables + Log1p) >> (SeriesScale - SumScale)), SumScale,
                       TableErrorBits, Out);
 }
 
-// Unsigned fixed-point numbers for the slow evaluation: Words 64-bit words,
-// the first the integer part, least significant last.
-using Words = std::vector<uint64_t>;
+// The slow evaluation's numbers, in unsigned fixed point: an integer V stands
+// for V x 2^-Fraction, Fraction = 64 (Count - 1) for SlowLog's Count words of
+// 64 bits. Every value here is below 2^14 (|E| ln 2 at most), and the
+// factors of a product, z and its powers, are below 1: the product before
+// its cut has at most twice the largest fraction's bits.
+using SlowFixed = WideUInt<2 * SlowCountLast, uint64_t>;
 
-void AddTo(Words& A, const Words& B) {
-    unsigned Carry = 0;
-    for (size_t I = A.size(); I-- > 0;) {
-        const U128 S = static_cast<U128>(A[I]) + B[I] + Carry;
-        A[I] = static_cast<uint64_t>(S);
-        Carry = static_cast<unsigned>(S >> 64);
-    }
+// A = A x B, cut (rounded down) to the same fixed point.
+void MultiplyCut(SlowFixed& A, const SlowFixed& B, uint64_t Fraction) {
+    A.Mul(B);
+    A.ShiftRight(Fraction);
 }
 
-void SubtractFrom(Words& A, const Words& B) { // A >= B
-    unsigned Borrow = 0;
-    for (size_t I = A.size(); I-- > 0;) {
-        const U128 D = static_cast<U128>(A[I]) - B[I] - Borrow;
-        A[I] = static_cast<uint64_t>(D);
-        Borrow = (D >> 64) != 0 ? 1 : 0;
-    }
-}
-
-bool IsZero(const Words& A) {
-    return std::all_of(A.begin(), A.end(), [](uint64_t W) { return W == 0; });
-}
-
-int CompareWords(const Words& A, const Words& B) {
-    for (size_t I = 0; I < A.size(); ++I)
-        if (A[I] != B[I])
-            return A[I] < B[I] ? -1 : 1;
-    return 0;
-}
-
-// A x B, cut to the same fixed point (the integer parts are small).
-Words MultiplyWords(const Words& A, const Words& B) {
-    const size_t N = A.size();
-    // Schoolbook on the words least significant first: word k of the full
-    // product weighs 2^(64 (k - 2 (N - 1))).
-    std::vector<uint64_t> P(2 * N, 0);
-    for (size_t I = 0; I < N; ++I) {
-        uint64_t Carry = 0;
-        for (size_t J = 0; J < N; ++J) {
-            const U128 T = static_cast<U128>(A[N - 1 - I]) * B[N - 1 - J] + P[I + J] + Carry;
-            P[I + J] = static_cast<uint64_t>(T);
-            Carry = static_cast<uint64_t>(T >> 64);
+// Num / Den for 0 <= Num < Den < 2^127, cut to the fixed point.
+SlowFixed DivideFraction(U128 Num, U128 Den, uint64_t Fraction) {
+    SlowFixed Q;
+    for (uint64_t Bit = Fraction; Bit-- > 0;) {
+        Num <<= 1;
+        if (Num >= Den) {
+            Num -= Den;
+            Q.SetBit(Bit);
         }
-        P[I + N] = Carry;
     }
-    Words Out(N);
-    for (size_t K = 0; K < N; ++K)
-        Out[K] = P[2 * N - 2 - K];
-    return Out;
-}
-
-Words DivideSmall(Words A, uint64_t D) {
-    U128 Rest = 0;
-    for (uint64_t& W : A) {
-        const U128 T = (Rest << 64) | W;
-        W = static_cast<uint64_t>(T / D);
-        Rest = T % D;
-    }
-    return A;
-}
-
-// Num / Den for 0 <= Num < Den < 2^127, as a fraction.
-Words DivideFraction(U128 Num, U128 Den, size_t N) {
-    Words Q(N, 0);
-    for (size_t I = 1; I < N; ++I)
-        for (int B = 63; B >= 0; --B) {
-            Num <<= 1;
-            if (Num >= Den) {
-                Num -= Den;
-                Q[I] |= uint64_t{1} << B;
-            }
-        }
     return Q;
 }
 
-// atanh(z) = z + z^3/3 + z^5/5 + ..., for 0 <= z < 1/2, with u the unit of
-// the last word; every step cuts (rounds down). Its error, term by term:
+// atanh(z) = z + z^3/3 + z^5/5 + ..., for 0 <= z < 1/2, with u = 2^-Fraction
+// the unit of the fixed point; every step cuts (rounds down). Its error,
+// term by term:
 // - z from the division: within 1 u, which moves atanh by at most
 //   1/(1 - z^2) < 4/3 u;
 // - z^2 cut: 1 u; each power z^(2k-1) = cut(z^(2k-3) z^2) then carries
@@ -328,62 +289,61 @@ constexpr uint64_t AtanhErrorUnits(uint64_t Terms) {
     return 2 * Terms + 5;
 }
 
-Words Atanh(const Words& Z, size_t& Terms) {
-    Words Sum = Z;
-    Words Power = Z;
-    const Words Z2 = MultiplyWords(Z, Z);
+SlowFixed Atanh(const SlowFixed& Z, uint64_t Fraction, size_t& Terms) {
+    SlowFixed Sum = Z;
+    SlowFixed Power = Z;
+    SlowFixed Z2 = Z;
+    MultiplyCut(Z2, Z, Fraction);
+    SlowFixed Term;
     for (uint64_t K = 3;; K += 2) {
-        Power = MultiplyWords(Power, Z2);
-        const Words Term = DivideSmall(Power, K);
-        if (IsZero(Term))
+        MultiplyCut(Power, Z2, Fraction);
+        Term = Power;
+        Term.DivWord(K);
+        if (Term.IsZero())
             break;
-        AddTo(Sum, Term);
+        Sum.Add(Term);
         ++Terms;
     }
     return Sum;
 }
 
-// The value A (non-negative, with the given error in units of its last word)
+// The Extended nearest to V x 2^-Fraction.
+SoftExtended Nearest(SlowFixed V, uint64_t Fraction) {
+    if (V.IsZero())
+        return Zero(false);
+    // The leading 128 bits, with a sticky bit for anything set below them;
+    // the first weighs 2^(Length - 1 - Fraction).
+    const uint64_t Length = V.BitLength();
+    if (Length > 128)
+        V.ShiftRightJam(Length - 128);
+    else
+        V.ShiftLeft(128 - Length);
+    const U128 S = Wide(V.Word(1), V.Word(0));
+    return Rounded(
+        false,
+        static_cast<int32_t>(static_cast<int64_t>(Length) - 1 - static_cast<int64_t>(Fraction)), S);
+}
+
+// The value A (non-negative, with the given error in units of 2^-Fraction)
 // rounded: Out is A's own rounding, and the result tells whether both ends
 // of the error interval round alike, which makes Out the correctly rounded
 // value.
-bool RoundWords(bool Negative, const Words& A, uint64_t ErrorUnits, SoftExtended& Out) {
-    Words Error(A.size(), 0);
-    Error[A.size() - 1] = ErrorUnits;
-    Words Low = A;
-    auto Round = [](const Words& W) {
-        if (IsZero(W))
-            return Zero(false);
-        // The leading 128 bits and whether anything below them is set.
-        size_t First = 0;
-        while (W[First] == 0)
-            ++First;
-        const int Lead = std::countl_zero(W[First]);
-        auto WordAt = [&W](size_t I) { return I < W.size() ? W[I] : 0; };
-        const U128 Top = (static_cast<U128>(WordAt(First)) << 64) | WordAt(First + 1);
-        const uint64_t Third = WordAt(First + 2);
-        const U128 S = Lead == 0 ? Top : (Top << Lead) | (Third >> (64 - Lead));
-        bool Sticky = Lead != 0 && (Third << Lead) != 0;
-        if (Lead == 0)
-            Sticky = Third != 0;
-        for (size_t I = First + 3; I < W.size() && !Sticky; ++I)
-            Sticky = W[I] != 0;
-        // Word 0 is 2^0..2^63: its top bit weighs 2^63.
-        const auto Exponent = static_cast<int32_t>(63 - 64 * static_cast<int64_t>(First) - Lead);
-        return Rounded(false, Exponent, S | (Sticky ? 1 : 0));
-    };
-    const SoftExtended Centre = Round(A);
+bool RoundWithin(bool Negative, const SlowFixed& A, uint64_t Fraction, uint64_t ErrorUnits,
+                 SoftExtended& Out) {
+    const SoftExtended Centre = Nearest(A, Fraction);
     Out = Negative ? -Centre : Centre;
-    if (CompareWords(Low, Error) <= 0)
+    const SlowFixed Error(ErrorUnits);
+    if (Compare(A, Error) <= 0)
         return false;
-    SubtractFrom(Low, Error);
-    Words High = A;
-    AddTo(High, Error);
-    return SameImage(Round(Low), Round(High));
+    SlowFixed Low = A;
+    Low.Sub(Error);
+    SlowFixed High = A;
+    High.Add(Error);
+    return SameImage(Nearest(Low, Fraction), Nearest(High, Fraction));
 }
 
 // The allowance for 2 atanh(z) (and for ln 2 = 2 atanh(1/3), once per unit
-// of |E| in E ln 2), in units of the last word: four times the bound of
+// of |E| in E ln 2), in units of the fixed point: four times the bound of
 // twice the series, 2 (2 Terms + 5). Both are linear in Terms.
 constexpr uint64_t LogAllowance(uint64_t Terms) {
     return 2 * 8 * (Terms + 4);
@@ -396,6 +356,7 @@ static_assert(LogAllowance(0) >= 4 * 2 * AtanhErrorUnits(0));
 // part, N >= 2). Out is always the rounding of the value computed; true when
 // the allowance proves it correctly rounded.
 bool SlowLn(int32_t K, uint64_t M, size_t N, SoftExtended& Out) {
+    const uint64_t Fraction = 64 * (N - 1);
     // y = m or m / 2 in [0.707, 1.414]: z = (y - 1) / (y + 1) from integers.
     const bool Fold =
         static_cast<int>((M >> (MScale - Slot1Bits)) & ((1 << Slot1Bits) - 1)) >= FoldFrom;
@@ -405,37 +366,29 @@ bool SlowLn(int32_t K, uint64_t M, size_t N, SoftExtended& Out) {
     const U128 Num = Below ? One - M : M - One;
     const U128 Den = M + One;
     size_t Terms = 0;
-    Words Log = Atanh(DivideFraction(Num, Den, N), Terms);
-    AddTo(Log, Log); // 2 atanh(z), exactly
+    SlowFixed Log = Atanh(DivideFraction(Num, Den, Fraction), Fraction, Terms);
+    Log.ShiftLeft(1); // 2 atanh(z), exactly
     uint64_t Error = LogAllowance(Terms);
     bool Negative = Below;
     if (E != 0) {
-        const Words Third = DivideFraction(1, 3, N);
         size_t Ln2Terms = 0;
-        Words Ln2Words = Atanh(Third, Ln2Terms);
-        AddTo(Ln2Words, Ln2Words);
+        SlowFixed Multiple = Atanh(DivideFraction(1, 3, Fraction), Fraction, Ln2Terms);
+        Multiple.ShiftLeft(1); // ln 2
         const uint64_t Ln2Error = LogAllowance(Ln2Terms);
         const auto AbsE = static_cast<uint64_t>(E < 0 ? -static_cast<int64_t>(E) : E);
-        // |E| ln 2 by repeated doubling and adding: exact beyond the error of
-        // ln 2 itself.
-        Words Multiple(N, 0);
-        for (int B = 63; B >= 0; --B) {
-            AddTo(Multiple, Multiple);
-            if (((AbsE >> B) & 1) != 0)
-                AddTo(Multiple, Ln2Words);
-        }
-        Error += AbsE * Ln2Error; // the doublings and sums are exact
+        Multiple.MulAdd(AbsE, 0); // |E| ln 2, exact beyond the error of ln 2 itself
+        Error += AbsE * Ln2Error;
         // E ln 2 and 2 atanh(z) have the same sign or |E ln 2| is the larger.
         const bool NegativeE = E < 0;
         if (NegativeE == Negative) {
-            AddTo(Multiple, Log);
+            Multiple.Add(Log);
         } else {
-            SubtractFrom(Multiple, Log);
+            Multiple.Sub(Log);
         }
         Log = Multiple;
         Negative = NegativeE;
     }
-    return RoundWords(Negative, Log, Error, Out);
+    return RoundWithin(Negative, Log, Fraction, Error, Out);
 }
 
 } // namespace

@@ -48,7 +48,7 @@ long C2(int J) {
     return (2 * Numerator + Denominator) / (2 * Denominator);
 }
 
-// round(-ln(C / 2^Scale) x 2^Bits) as a two's complement 128-bit {high, low}.
+// round(-ln(C / 2^Scale) x 2^Bits) as a two's complement 128-bit Entry(high, low).
 void PrintMinusLog(long C, int Scale, int Bits, const char* Separator) {
     mpfr_t X;
     mpfr_init2(X, 400);
@@ -71,7 +71,7 @@ void PrintMinusLog(long C, int Scale, int Bits, const char* Separator) {
     const auto High = static_cast<uint64_t>(mpz_get_ui(Part));
     mpz_tdiv_r_2exp(Part, Z, 64);
     const auto Low = static_cast<uint64_t>(mpz_get_ui(Part));
-    std::printf("{0x%016llxu, 0x%016llxu}%s", static_cast<unsigned long long>(High),
+    std::printf("Entry(0x%016llxu, 0x%016llxu)%s", static_cast<unsigned long long>(High),
                 static_cast<unsigned long long>(Low), Separator);
     mpz_clears(Z, Two128, Part, nullptr);
     mpfr_clear(X);
@@ -94,7 +94,7 @@ int main() {
     std::printf("constexpr uint16_t C1[%d] = {\n", Slots1);
     for (int I = 0; I < Slots1; ++I)
         std::printf("%s%ld,%s", I % 12 == 0 ? "    " : "", C1(I), I % 12 == 11 ? "\n" : " ");
-    std::printf("\n};\n\nconstexpr Fixed128 T1[%d] = {\n", Slots1);
+    std::printf("\n};\n\nconstexpr I128 T1[%d] = {\n", Slots1);
     for (int I = 0; I < Slots1; ++I) {
         std::printf("    ");
         PrintMinusLog(C1(I), C1Scale, TableScale, ",\n");
@@ -103,12 +103,12 @@ int main() {
     for (int J = -Half2; J < Half2; ++J)
         std::printf("%s%ld,%s", (J + Half2) % 8 == 0 ? "    " : "", C2(J),
                     (J + Half2) % 8 == 7 ? "\n" : " ");
-    std::printf("};\n\nconstexpr Fixed128 T2[%d] = {\n", 2 * Half2);
+    std::printf("};\n\nconstexpr I128 T2[%d] = {\n", 2 * Half2);
     for (int J = -Half2; J < Half2; ++J) {
         std::printf("    ");
         PrintMinusLog(C2(J), C2Scale, TableScale, ",\n");
     }
-    std::printf("};\n\n// ln 2 x 2^%d\nconstexpr Fixed128 Ln2 = ", Ln2Scale);
+    std::printf("};\n\n// ln 2 x 2^%d\nconstexpr I128 Ln2 = ", Ln2Scale);
     PrintMinusLog(1, 1, Ln2Scale, ";\n");
     return 0;
 }
