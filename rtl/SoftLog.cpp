@@ -416,18 +416,11 @@ LogResult CappedLog(SoftExtended X, size_t LastCount) {
 
 SoftExtended Ln(SoftExtended X) {
     using namespace rtl::soft;
-    const Kind K = X.Classify();
-    // The special values as the C library's logl gives them on the x87.
-    if (K == Kind::Unsupported)
-        return Indefinite();
-    if (K == Kind::NaN)
-        return Quieted(X);
-    if (K == Kind::Zero)
-        return Infinity(true);
-    if (X.Negative())
-        return std::numeric_limits<SoftExtended>::quiet_NaN();
-    if (K == Kind::Infinity)
-        return X;
+    // As the C library's logl gives them on the x87: ln(+-0) = -infinity;
+    // below zero a positive quiet NaN, not the default NaN.
+    if (const std::optional<SoftExtended> Special =
+            SpecialOperand(X, Infinity(true), std::numeric_limits<SoftExtended>::quiet_NaN()))
+        return *Special;
     const Unpacked U = Unpack(X);
     const int32_t Power = U.Exponent - Bias;
     if (Power == 0 && U.Significand == IntegerBit)
