@@ -92,7 +92,8 @@ TPressEnd GOPress(TPressHost& Host, const TPressInput& Input, TNormalRN& Generat
     Canvas.Brush.Style = TBrushStyle::bsClear;
 
     TSums Sums;
-    if (MakeSample(Host, Pts, N, R, Map, Generator, Input.Threads, Sums) == TPressEnd::Stopped)
+    if (MakeSample(Host, Pts, N, R, Map, Generator, Input.Threads, Sums, Input.Stretches) ==
+        TPressEnd::Stopped)
         return TPressEnd::Stopped;
     Rec.SampleDrawn = N >= 1;
     Host.SampleMade(Pts.Points());

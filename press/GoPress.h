@@ -18,6 +18,8 @@
 #include <span>
 #include <string>
 
+class TStretchMaker; // press/PressSample.h
+
 // What a press reads of the window, all of it read once when GO is pressed.
 struct TPressInput {
     std::string NText;
@@ -27,10 +29,12 @@ struct TPressInput {
     TColor BtnFace = design::BtnFace;
     // Free memory for the sample array in bytes; nothing when unknown.
     std::optional<uint64_t> AvailableMemory;
-    // More than 1: as many helper threads make the sample's deviates while
-    // the press's thread pairs them and draws, which changes nothing but the
-    // time it takes. The front end's choice.
+    // More than 1: as many helpers make the sample's deviates while the
+    // press's thread pairs them and draws, which changes nothing but the
+    // time it takes. The front end's choice, and so are the helpers: helper
+    // threads, or Stretches' when given.
     int32_t Threads = 1;
+    TStretchMaker* Stretches = nullptr;
 };
 
 // What a press does to the window.

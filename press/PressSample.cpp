@@ -119,7 +119,7 @@ TPressEnd MakeSampleAlone(TPressHost& Host, TSample& Pts, int32_t N, Extended R,
 // ring, stretch K slot K mod Slots; a helper begins stretch K once the press's
 // thread has released stretch K - Slots. So the stretches in hand stay a few
 // per helper, whatever N, and their vectors are reused.
-class TStretchPipeline {
+class TStretchPipeline final : public TStretchSource {
 public:
     // Makes stretches of Start's stream until stopped; none need hold more
     // than Needed deviates in all, PerPoint of them a point of Pts.
@@ -143,7 +143,7 @@ public:
         }
     }
 
-    ~TStretchPipeline() {
+    ~TStretchPipeline() override {
         {
             const std::lock_guard Lock(FMutex);
             FStop = true;
@@ -153,23 +153,16 @@ public:
             H.join();
     }
 
-    TStretchPipeline(const TStretchPipeline&) = delete;
-    TStretchPipeline& operator=(const TStretchPipeline&) = delete;
-
     std::size_t Helpers() const { return FHelpers.size(); }
 
-    // Stretch K, once made; stretches are taken in order, each released
-    // before the next is taken.
-    const TStretch& Take(uint64_t K) {
+    const TStretch& Take(uint64_t K) override {
         TSlot& Slot = SlotOf(K);
         std::unique_lock Lock(FMutex);
         FReady.wait(Lock, [&Slot, K] { return Slot.Made && Slot.Index == K; });
         return Slot.Stretch;
     }
 
-    // The press's thread is done with stretch K, having used Used of its
-    // deviates.
-    void Release(uint64_t K, std::size_t Used) {
+    void Release(uint64_t K, std::size_t Used) override {
         TSlot& Slot = SlotOf(K);
         {
             const std::lock_guard Lock(FMutex);
@@ -254,6 +247,98 @@ private:
     std::vector<std::thread> FHelpers; // last: they start once everything above is in place
 };
 
+// The press's thread's part of a sample made in stretches: the points of
+// the deviates in order, each pair of a point possibly spanning two
+// stretches, their markers and their sums.
+class TStretchRun {
+public:
+    TStretchRun(TPressHost& Host, TSample& Pts, int32_t N, const TCorrelation& Correlation,
+                const TMapping& Map)
+        : FRun(Host, Map), FPts(Pts), FN(N), FCorrelation(Correlation) {}
+
+    int32_t Points() const { return FI; }
+    // The uniforms from the press's start up to the last deviate used.
+    uint64_t Uniforms() const { return FUniforms; }
+    const TSums& Sums() const { return FSums; }
+
+    // Makes points of the deviates of Stretch, stretch K, up to the last
+    // point; Used: the deviates used. False: the host asks to stop.
+    //
+    // A function of its own, and a call per stretch, so that this loop is
+    // compiled as plain code where the browser's build instruments the
+    // functions in which a press waits for its next stretch (ASYNCIFY).
+    [[gnu::noinline]] bool Use(const TStretch& Stretch, uint64_t K, std::size_t& Used) {
+        const int32_t Before = FI;
+        bool GoOn = true;
+        std::size_t J = 0;
+        for (; J < Stretch.Deviates.size() && FI < FN && GoOn; ++J) {
+            FUniforms = 2 * (K * StretchAttempts + Stretch.Ends[J]);
+            const Extended Deviate = Stretch.Deviates[J];
+            if (FCorrelation.Partners() && !FHaveX) {
+                FX = Deviate;
+                FHaveX = true;
+                continue;
+            }
+            FHaveX = false;
+            ++FI;
+            TXY& P = FPts[FI];
+            P = FCorrelation.Partners() ? FCorrelation.Point(FX, Deviate)
+                                        : FCorrelation.Point(Deviate, 0.0_x);
+            GoOn = FRun.Add(FI, P);
+        }
+        Used = J;
+        if (!GoOn)
+            return false;
+        AddToSums(FSums, FPts.Points().subspan(static_cast<std::size_t>(Before),
+                                               static_cast<std::size_t>(FI - Before)));
+        return true;
+    }
+
+    void Flush() { FRun.Flush(); }
+
+private:
+    TMarkerRun FRun;
+    TSample& FPts;
+    const int32_t FN;
+    const TCorrelation& FCorrelation;
+    TSums FSums{0.0_x, 0.0_x, 0.0_x, 0.0_x, 0.0_x};
+    uint64_t FUniforms = 0;
+    int32_t FI = 0;      // points made
+    Extended FX = 0.0_x; // a point's first deviate, waiting for its second
+    bool FHaveX = false;
+};
+
+// The press's thread taking Source's stretches in order. The generator is
+// left after the last deviate used, however the sample ends.
+TPressEnd MakeSampleFrom(TStretchSource& Source, TPressHost& Host, TSample& Pts, int32_t N,
+                         const TCorrelation& Correlation, const TMapping& Map, TNormalRN& Generator,
+                         TSums& Sums) {
+    TStretchRun Run(Host, Pts, N, Correlation, Map);
+    const auto LeaveGenerator = [&Generator, &Run] { Generator.Skip(Run.Uniforms()); };
+    for (uint64_t K = 0; Run.Points() < N; ++K) {
+        const TStretch& Stretch = Source.Take(K);
+        std::size_t Used = 0;
+        bool GoOn = false;
+        try {
+            GoOn = Run.Use(Stretch, K, Used);
+        } catch (...) {
+            LeaveGenerator();
+            throw;
+        }
+        if (!GoOn) {
+            LeaveGenerator();
+            return TPressEnd::Stopped;
+        }
+        if (Stretch.Error && Run.Points() < N)
+            std::rethrow_exception(Stretch.Error);
+        Source.Release(K, Used);
+    }
+    Run.Flush();
+    LeaveGenerator();
+    Sums = Run.Sums();
+    return TPressEnd::Completed;
+}
+
 } // namespace
 
 void MakeStretch(const TNormalRN& Start, uint64_t K, uint64_t Cap, TStretch& Stretch) {
@@ -275,7 +360,7 @@ void MakeStretch(const TNormalRN& Start, uint64_t K, uint64_t Cap, TStretch& Str
 }
 
 TPressEnd MakeSample(TPressHost& Host, TSample& Pts, int32_t N, Extended R, const TMapping& Map,
-                     TNormalRN& Generator, int32_t Threads, TSums& Sums) {
+                     TNormalRN& Generator, int32_t Threads, TSums& Sums, TStretchMaker* Maker) {
     const TCorrelation Correlation(R);
     const uint64_t PerPoint = Correlation.Partners() ? 2 : 1;
     const uint64_t Needed = N > 0 ? static_cast<uint64_t>(N) * PerPoint : 0;
@@ -287,55 +372,14 @@ TPressEnd MakeSample(TPressHost& Host, TSample& Pts, int32_t N, Extended R, cons
     if (Threads <= 1 || Needed == 0)
         return MakeSampleAlone(Host, Pts, N, R, Map, Generator, Sums);
 
+    if (Maker) {
+        const std::unique_ptr<TStretchSource> Source = Maker->Open(Generator, Needed, Helpers);
+        if (!Source)
+            return MakeSampleAlone(Host, Pts, N, R, Map, Generator, Sums);
+        return MakeSampleFrom(*Source, Host, Pts, N, Correlation, Map, Generator, Sums);
+    }
     TStretchPipeline Pipeline(Generator, Needed, Helpers, Pts, PerPoint);
     if (Pipeline.Helpers() == 0)
         return MakeSampleAlone(Host, Pts, N, R, Map, Generator, Sums);
-
-    TMarkerRun Run(Host, Map);
-    Sums = {0.0_x, 0.0_x, 0.0_x, 0.0_x, 0.0_x};
-    // The uniforms from the press's start up to the last deviate used, where
-    // the generator is left however the sample ends.
-    uint64_t Uniforms = 0;
-    const auto LeaveGenerator = [&Generator, &Uniforms] { Generator.Skip(Uniforms); };
-    int32_t I = 0;      // points made
-    Extended X = 0.0_x; // a point's first deviate, waiting for its second
-    bool HaveX = false;
-    for (uint64_t K = 0; I < N; ++K) {
-        const TStretch& Stretch = Pipeline.Take(K);
-        const int32_t Before = I;
-        std::size_t J = 0;
-        for (; J < Stretch.Deviates.size() && I < N; ++J) {
-            Uniforms = 2 * (K * StretchAttempts + Stretch.Ends[J]);
-            const Extended Deviate = Stretch.Deviates[J];
-            if (Correlation.Partners() && !HaveX) {
-                X = Deviate;
-                HaveX = true;
-                continue;
-            }
-            HaveX = false;
-            ++I;
-            TXY& P = Pts[I];
-            P = Correlation.Partners() ? Correlation.Point(X, Deviate)
-                                       : Correlation.Point(Deviate, 0.0_x);
-            bool GoOn = false;
-            try {
-                GoOn = Run.Add(I, P);
-            } catch (...) {
-                LeaveGenerator();
-                throw;
-            }
-            if (!GoOn) {
-                LeaveGenerator();
-                return TPressEnd::Stopped;
-            }
-        }
-        AddToSums(Sums, Pts.Points().subspan(static_cast<std::size_t>(Before),
-                                             static_cast<std::size_t>(I - Before)));
-        if (Stretch.Error && I < N)
-            std::rethrow_exception(Stretch.Error);
-        Pipeline.Release(K, J);
-    }
-    Run.Flush();
-    LeaveGenerator();
-    return TPressEnd::Completed;
+    return MakeSampleFrom(Pipeline, Host, Pts, N, Correlation, Map, Generator, Sums);
 }

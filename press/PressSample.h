@@ -12,18 +12,11 @@
 #include "press/Sample.h"
 #include "rtl/Extended.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <exception>
+#include <memory>
 #include <vector>
-
-// Makes points 1..N of Pts (none for N < 1) and draws their markers with
-// Host's canvas (a 1-pixel pen and a clear brush, as set), reporting progress
-// every MarkerStride markers; Sums gets the five sums over the points, as
-// Accumulate forms them. Threads > 1 lets as many helper threads make the
-// deviates meanwhile (fewer for a small sample). Stopped: the host asked to
-// stop, nothing more is drawn. Raises where a marker's mapping fails.
-TPressEnd MakeSample(TPressHost& Host, TSample& Pts, int32_t N, Extended R, const TMapping& Map,
-                     TNormalRN& Generator, int32_t Threads, TSums& Sums);
 
 // A stretch of the generator's stream: the deviates of StretchAttempts
 // attempts of the polar method, stretch K starting 2 K StretchAttempts
@@ -44,3 +37,50 @@ struct TStretch {
 // Makes stretch K of the stream that Start is at, stopping once it holds Cap
 // deviates.
 void MakeStretch(const TNormalRN& Start, uint64_t K, uint64_t Cap, TStretch& Stretch);
+
+// Where the press's thread gets the stretches of its sample from, while
+// others make them: helper threads on the desktop, helper workers in the
+// browser.
+class TStretchSource {
+public:
+    TStretchSource() = default;
+    TStretchSource(const TStretchSource&) = delete;
+    TStretchSource& operator=(const TStretchSource&) = delete;
+    virtual ~TStretchSource() = default;
+
+    // Stretch K, once made, capped at no fewer deviates than were still
+    // missing when the stretches released before it had been used.
+    // Stretches are taken in order from 0, each released before the next is
+    // taken.
+    virtual const TStretch& Take(uint64_t K) = 0;
+    // The press's thread is done with stretch K, having used Used of its
+    // deviates.
+    virtual void Release(uint64_t K, std::size_t Used) = 0;
+};
+
+// Opens a source of stretches for each press that wants one: a front end's
+// own way of making them.
+class TStretchMaker {
+public:
+    TStretchMaker() = default;
+    TStretchMaker(const TStretchMaker&) = delete;
+    TStretchMaker& operator=(const TStretchMaker&) = delete;
+    virtual ~TStretchMaker() = default;
+
+    // The stretches of Start's stream for a sample of Needed deviates, made
+    // by up to Helpers others; null when there is nobody to make them (the
+    // press's thread then makes the sample alone).
+    virtual std::unique_ptr<TStretchSource> Open(const TNormalRN& Start, uint64_t Needed,
+                                                 int32_t Helpers) = 0;
+};
+
+// Makes points 1..N of Pts (none for N < 1) and draws their markers with
+// Host's canvas (a 1-pixel pen and a clear brush, as set), reporting progress
+// every MarkerStride markers; Sums gets the five sums over the points, as
+// Accumulate forms them. Threads > 1 lets as many helpers make the deviates
+// meanwhile (fewer for a small sample): Maker's, or without one helper
+// threads. Stopped: the host asked to stop, nothing more is drawn. Raises
+// where a marker's mapping fails.
+TPressEnd MakeSample(TPressHost& Host, TSample& Pts, int32_t N, Extended R, const TMapping& Map,
+                     TNormalRN& Generator, int32_t Threads, TSums& Sums,
+                     TStretchMaker* Maker = nullptr);

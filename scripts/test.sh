@@ -60,7 +60,9 @@ run_ctest --test-dir build-aarch64 --output-on-failure -j "$jobs"
 # The compiler too: CXX is read only when a build folder is first configured.
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
   -DPVORBEL_FUZZ=ON -DPVORBEL_WINDOW=OFF -DPVORBEL_BENCH=OFF -DPVORBEL_TESTS=ON -DPVORBEL_SANITIZE=OFF
-cmake --build build-fuzz -j "$jobs"
+# Only the fuzzers run here; the program's layers are built too, so that
+# clang compiles them as well.
+cmake --build build-fuzz -j "$jobs" --target fuzzers press
 run_ctest --test-dir build-fuzz --output-on-failure -L fuzz -j "$jobs"
 
 total=0

@@ -122,9 +122,12 @@ xs_geometry() {
     XS_HEIGHT=$(sed -n 's/^ *Height: *//p' <<<"$info")
 }
 
-# xs_click WINDOW X Y: a left click at client coordinates.
+# xs_click WINDOW X Y: a left click at client coordinates. The pointer goes to
+# the screen's corner first: mousemove --sync waits until the pointer has moved,
+# which takes xdotool some 15 s when it is at the place already, as it is when
+# a program started afresh puts its button where the last one had it.
 xs_click() {
-    xdotool mousemove --sync --window "$1" "$2" "$3" click 1
+    xdotool mousemove 0 0 mousemove --sync --window "$1" "$2" "$3" click 1
 }
 
 # xs_request_close WINDOW: asks the window manager to close the window, as a

@@ -13,6 +13,7 @@
 #include "press/PressesPlot.h"
 #include "rtl/Extended.h"
 #include "rtl/Text.h"
+#include "web/WebStretches.h"
 #include "web/WebText.h"
 
 #include <emscripten/emscripten.h>
@@ -23,6 +24,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -53,6 +55,9 @@ struct TProgram {
     TWebText Text;
     TPixelCanvas Canvas{Picture, Text};
     std::unique_ptr<TNormalRN> NormalRN;
+    // The workers that make a press's sample, as the page asked: 1, this
+    // one alone; more, as many helper workers.
+    int32_t Threads = 1;
     // The window's client area in CSS pixels: the designed one until GO;
     // the picture may be larger (it never shrinks).
     int32_t ClientWidth = design::ClientWidth;
@@ -136,15 +141,40 @@ std::optional<uint64_t> AvailableMemory() {
     return Unused + static_cast<uint64_t>(Info.fordblks);
 }
 
+// An image as the worker reads it (site/worker.js, imageOf): its pixels as
+// RGBA bytes, row by row, its size in device pixels and its ratio of device
+// pixels to CSS pixels.
+struct TImageView {
+    const uint32_t* Pixels = nullptr;
+    int32_t Width = 0;
+    int32_t Height = 0;
+    double Ratio = 1;
+};
+static_assert(offsetof(TImageView, Width) == 4 && offsetof(TImageView, Height) == 8 &&
+              offsetof(TImageView, Ratio) == 16);
+
+const TImageView* ViewOf(const TPixelImage& Image, TImageView& View) {
+    const TRatio R = Image.Ratio();
+    View = {Image.Bits(), static_cast<int32_t>(Image.DeviceWidth()),
+            static_cast<int32_t>(Image.DeviceHeight()),
+            static_cast<double>(R.Num) / static_cast<double>(R.Den)};
+    return &View;
+}
+
+TImageView PictureView;
+TImageView PlotView;
+
 } // namespace
 
 extern "C" {
 
 // A fresh start: the designed picture with its labels, at the screen's
 // ratio of device pixels to CSS pixels, and a new generator seeded as at
-// every start of the program.
-EMSCRIPTEN_KEEPALIVE void PVorbelStart(double DevicePixelRatio) {
+// every start of the program. Threads: the workers that make a press's
+// sample (1: this one alone, more: as many helper workers).
+EMSCRIPTEN_KEEPALIVE void PVorbelStart(double DevicePixelRatio, int32_t Threads) {
     Program = std::make_unique<TProgram>();
+    Program->Threads = Threads;
     Program->Picture.SetRatio(TRatio::Nearest(DevicePixelRatio), design::BtnFace);
     Program->Picture.Reset(design::ClientWidth, design::ClientHeight, design::BtnFace);
     for (const TLabel& Label : {design::Label1, design::Label2})
@@ -171,6 +201,8 @@ EMSCRIPTEN_KEEPALIVE int PVorbelPress(const char* NText, const char* RText, uint
     Input.GOButtonHeight = design::GOButton.Height;
     Input.BtnFace = design::BtnFace;
     Input.AvailableMemory = AvailableMemory();
+    Input.Threads = Program->Threads;
+    Input.Stretches = &WebStretchMaker();
     TPageHost Host(Width, ClientHeightFor(Width, Height));
     TPressRecord Record = Program->Log.Next();
     Program->Pressing = true;
@@ -258,8 +290,8 @@ EMSCRIPTEN_KEEPALIVE const char* PVorbelFileError() {
 }
 
 // Draws the Presses plot of this run's presses that computed r at the
-// screen's ratio of device pixels to CSS pixels; then its pixels as RGBA
-// bytes, its size in device pixels, its ratio and its text alternative.
+// screen's ratio of device pixels to CSS pixels; then the plot as an image
+// and its text alternative.
 EMSCRIPTEN_KEEPALIVE void PVorbelPlot(double DevicePixelRatio) {
     if (!Program)
         return;
@@ -273,20 +305,8 @@ EMSCRIPTEN_KEEPALIVE void PVorbelPlot(double DevicePixelRatio) {
         Label += (I == 0 ? ": " : ", ") + Computed[I].CoefficientText;
     Program->PlotLabel = Label + ". " + PressesPlotNote(Computed);
 }
-EMSCRIPTEN_KEEPALIVE const uint32_t* PVorbelPlotPixels() {
-    return Program ? Program->Plot.Bits() : nullptr;
-}
-EMSCRIPTEN_KEEPALIVE int32_t PVorbelPlotWidth() {
-    return Program ? static_cast<int32_t>(Program->Plot.DeviceWidth()) : 0;
-}
-EMSCRIPTEN_KEEPALIVE int32_t PVorbelPlotHeight() {
-    return Program ? static_cast<int32_t>(Program->Plot.DeviceHeight()) : 0;
-}
-EMSCRIPTEN_KEEPALIVE double PVorbelPlotRatio() {
-    if (!Program)
-        return 1;
-    const TRatio R = Program->Plot.Ratio();
-    return static_cast<double>(R.Num) / static_cast<double>(R.Den);
+EMSCRIPTEN_KEEPALIVE const TImageView* PVorbelPlotImage() {
+    return Program ? ViewOf(Program->Plot, PlotView) : nullptr;
 }
 EMSCRIPTEN_KEEPALIVE const char* PVorbelPlotLabel() {
     return Program ? Program->PlotLabel.c_str() : "";
@@ -301,23 +321,10 @@ EMSCRIPTEN_KEEPALIVE const char* PVorbelPictureName() {
     return Program->PictureName.c_str();
 }
 
-// The picture: its pixels as RGBA bytes, row by row, its size in device
-// pixels and its ratio of device pixels to CSS pixels; then the client
-// area's size in CSS pixels, and in device pixels.
-EMSCRIPTEN_KEEPALIVE const uint32_t* PVorbelPixels() {
-    return Program ? Program->Picture.Bits() : nullptr;
-}
-EMSCRIPTEN_KEEPALIVE int32_t PVorbelWidth() {
-    return Program ? static_cast<int32_t>(Program->Picture.DeviceWidth()) : 0;
-}
-EMSCRIPTEN_KEEPALIVE int32_t PVorbelHeight() {
-    return Program ? static_cast<int32_t>(Program->Picture.DeviceHeight()) : 0;
-}
-EMSCRIPTEN_KEEPALIVE double PVorbelRatio() {
-    if (!Program)
-        return 1;
-    const TRatio R = Program->Picture.Ratio();
-    return static_cast<double>(R.Num) / static_cast<double>(R.Den);
+// The picture as an image; then the client area's size in CSS pixels, and
+// in device pixels.
+EMSCRIPTEN_KEEPALIVE const TImageView* PVorbelPictureImage() {
+    return Program ? ViewOf(Program->Picture, PictureView) : nullptr;
 }
 EMSCRIPTEN_KEEPALIVE int32_t PVorbelClientWidth() {
     return Program ? Program->ClientWidth : 0;

@@ -45,24 +45,10 @@ TPressThread::TPressThread(TCanvas& Canvas, int32_t Width, int32_t Height, TPres
                            TNormalRN& Generator, TPressRecord Record, TShow Show, TEnded Ended)
     : FCanvas(Canvas), FWidth(Width), FHeight(Height), FInput(std::move(Input)),
       FGenerator(Generator), FShow(std::move(Show)), FEnded(std::move(Ended)),
-      FRecord(std::move(Record)), FThread([this] { Run(); }) {}
+      FRecord(std::move(Record)), FJob([this](const std::atomic<bool>& Stop) { Run(Stop); }) {}
 
-TPressThread::~TPressThread() {
-    Stop();
-}
-
-void TPressThread::Stop() {
-    FStop.store(true, std::memory_order_relaxed);
-    Join();
-}
-
-void TPressThread::Join() {
-    if (FThread.joinable())
-        FThread.join();
-}
-
-void TPressThread::Run() {
-    TThreadHost Host(FCanvas, FWidth, FHeight, FShow, FStop);
+void TPressThread::Run(const std::atomic<bool>& Stop) {
+    TThreadHost Host(FCanvas, FWidth, FHeight, FShow, Stop);
     // The one place a press is run for the window: whatever it needs to run
     // differently (more threads of its own, say) is passed here.
     FResult = RunGOPress(Host, FInput, FGenerator, &FRecord);

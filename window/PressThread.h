@@ -7,11 +7,11 @@
 
 #include "core/URN.h"
 #include "press/GoPress.h"
+#include "window/JobThread.h"
 
 #include <atomic>
 #include <cstdint>
 #include <functional>
-#include <thread>
 
 class TPressThread {
 public:
@@ -29,23 +29,20 @@ public:
     // until its thread has ended.
     TPressThread(TCanvas& Canvas, int32_t Width, int32_t Height, TPressInput Input,
                  TNormalRN& Generator, TPressRecord Record, TShow Show, TEnded Ended);
-    // Stops the press and waits for its thread.
-    ~TPressThread();
-    TPressThread(const TPressThread&) = delete;
-    TPressThread& operator=(const TPressThread&) = delete;
+    // Destroying it stops the press and waits for its thread.
 
     // Asks the press to stop at its next progress report, with nothing more
     // drawn, and returns once its thread has ended (Ended has been called).
-    void Stop();
+    void Stop() { FJob.Stop(); }
     // Returns once the thread has ended.
-    void Join();
+    void Join() { FJob.Join(); }
     // How the press ended, and what it recorded as it went; read them only
     // after Join or Stop.
     const TPressResult& Result() const { return FResult; }
     TPressRecord& Record() { return FRecord; }
 
 private:
-    void Run();
+    void Run(const std::atomic<bool>& Stop);
 
     TCanvas& FCanvas;
     int32_t FWidth, FHeight;
@@ -55,6 +52,5 @@ private:
     TEnded FEnded;
     TPressResult FResult;
     TPressRecord FRecord;
-    std::atomic<bool> FStop{false};
-    std::thread FThread; // last: it starts once everything above is in place
+    TJobThread FJob; // last: it starts once everything above is in place
 };

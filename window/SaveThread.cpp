@@ -4,23 +4,9 @@
 
 TSaveThread::TSaveThread(QString Path, TWrite Write, TEnded Ended)
     : FPath(std::move(Path)), FWrite(std::move(Write)), FEnded(std::move(Ended)),
-      FThread([this] { Run(); }) {}
+      FJob([this](const std::atomic<bool>& Stop) { Run(Stop); }) {}
 
-TSaveThread::~TSaveThread() {
-    Stop();
-}
-
-void TSaveThread::Stop() {
-    FStop.store(true, std::memory_order_relaxed);
-    Join();
-}
-
-void TSaveThread::Join() {
-    if (FThread.joinable())
-        FThread.join();
-}
-
-void TSaveThread::Run() {
+void TSaveThread::Run(const std::atomic<bool>& Stop) {
     {
         // QSaveFile writes a temporary file beside the target and renames it
         // over the target only once everything is written: a failed or
@@ -29,8 +15,8 @@ void TSaveThread::Run() {
         QSaveFile File(FPath);
         if (!File.open(QIODevice::WriteOnly)) {
             FFailure = File.errorString();
-        } else if (!FWrite(File, FStop)) {
-            if (!FStop.load(std::memory_order_relaxed))
+        } else if (!FWrite(File, Stop)) {
+            if (!Stop.load(std::memory_order_relaxed))
                 FFailure = File.errorString();
             File.cancelWriting();
             File.commit();

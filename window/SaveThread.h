@@ -4,13 +4,14 @@
 // long sample is made again and written: written whole under its name or not
 // at all (QSaveFile), and stopped with nothing left when the window closes.
 
+#include "window/JobThread.h"
+
 #include <QSaveFile>
 #include <QString>
 
 #include <atomic>
 #include <functional>
 #include <optional>
-#include <thread>
 
 class TSaveThread {
 public:
@@ -21,16 +22,13 @@ public:
     using TEnded = std::function<void()>;
 
     TSaveThread(QString Path, TWrite Write, TEnded Ended);
-    // Stops the save and waits for its thread.
-    ~TSaveThread();
-    TSaveThread(const TSaveThread&) = delete;
-    TSaveThread& operator=(const TSaveThread&) = delete;
+    // Destroying it stops the save and waits for its thread.
 
     // Asks the save to stop, leaving no file and any earlier file of the name
     // as it was, and returns once its thread has ended.
-    void Stop();
+    void Stop() { FJob.Stop(); }
     // Returns once the thread has ended.
-    void Join();
+    void Join() { FJob.Join(); }
 
     const QString& Path() const { return FPath; }
     // Why the save failed, with the system's reason; none when the file was
@@ -38,12 +36,11 @@ public:
     const std::optional<QString>& Failure() const { return FFailure; }
 
 private:
-    void Run();
+    void Run(const std::atomic<bool>& Stop);
 
     QString FPath;
     TWrite FWrite;
     TEnded FEnded;
     std::optional<QString> FFailure;
-    std::atomic<bool> FStop{false};
-    std::thread FThread; // last: it starts once everything above is in place
+    TJobThread FJob; // last: it starts once everything above is in place
 };

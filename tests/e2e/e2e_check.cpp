@@ -226,16 +226,25 @@ struct Expected {
     }
 };
 
-// The sample of the Press-th press of a session whose presses all had N and R.
-std::vector<TXY> SampleOfPress(int32_t N, Extended R, int Press) {
+// The generator as the Press-th press of a session whose presses all had N
+// and R finds it.
+TNormalRN GeneratorAtPress(int32_t N, Extended R, int Press) {
     TNormalRN Gen;
     Gen.Init();
-    std::vector<TXY> Pts;
-    for (int P = 1; P <= Press; ++P) {
-        Pts.assign(static_cast<std::size_t>(N), TXY{});
-        for (TXY& Pt : Pts)
-            Pt = MakePoint(R, Gen);
-    }
+    for (int P = 1; P < Press; ++P)
+        for (int32_t I = 0; I < N; ++I)
+            MakePoint(R, Gen);
+    return Gen;
+}
+
+// The sample of the Press-th press of such a session.
+std::vector<TXY> SampleOfPress(int32_t N, Extended R, int Press) {
+    if (Press < 1 || N < 1)
+        return {};
+    TNormalRN Gen = GeneratorAtPress(N, R, Press);
+    std::vector<TXY> Pts(static_cast<std::size_t>(N));
+    for (TXY& Pt : Pts)
+        Pt = MakePoint(R, Gen);
     return Pts;
 }
 
@@ -592,10 +601,7 @@ int Sample(char** Argv) {
     Press.N = N;
     Press.R = R;
     Press.SampleDrawn = N >= 1;
-    Press.Start.Init();
-    for (int P = 1; P < PressNo; ++P)
-        for (int32_t I = 0; I < N; ++I)
-            MakePoint(R, Press.Start);
+    Press.Start = GeneratorAtPress(N, R, PressNo);
     std::string Expected;
     WriteSampleCsv(Press, [&Expected](std::string_view Piece) {
         Expected += Piece;

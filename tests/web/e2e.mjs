@@ -194,8 +194,11 @@ async function chord(page, keys) {
   for (const modifier of held) await page.keyboard.up(modifier);
 }
 
-async function fresh(options = {}) {
-  return open(browser, server.url, { width: Width, height: Height, ...options });
+// A new page of the site; Threads: the workers that make a press's sample,
+// as the page's address asks (?threads=), else the page's own choice.
+async function fresh({ threads, ...options } = {}) {
+  const url = threads === undefined ? server.url : `${server.url}?threads=${threads}`;
+  return open(browser, url, { width: Width, height: Height, ...options });
 }
 
 // axe-core (pinned in scripts/web), put into the page by the test.
@@ -340,16 +343,43 @@ describe('the browser edition', () => {
     await page.close();
   });
 
-  test('GO maximizes and draws what the core computes, press after press', async () => {
-    const page = await fresh();
-    await pressGO(page);
-    assert.deepEqual(await canvasSize(page), { width: Width, height: Height });
-    assert.ok(await checkPress(page, '5', '0.0', 1), 'the first press is not what the core computes');
-    assert.equal(await checkPress(page, '5', '0.0', 2), false, 'the checker accepts the wrong press');
-    assert.equal(await results(page), 'R = -0.039834; a = -0.0503804671 b = -0.147217649');
-    await pressGO(page);
-    assert.ok(await checkPress(page, '5', '0.0', 2), 'the second press is not what the core computes');
-    assert.equal(await results(page), 'R = -0.64803; a = -1.28552975 b = 0.134812584');
+  test('GO maximizes and draws what the core computes, press after press, on one worker or with helpers', async () => {
+    // The presses of a row: the first and second press, whose pictures the
+    // checker holds to the core's numbers, then one of many stretches and
+    // one more, each at once after the last, so that a helper's answer for
+    // a press that has ended would meet the next one.
+    const Presses = [
+      ['5', '0.0', 'R = -0.039834; a = -0.0503804671 b = -0.147217649'],
+      ['5', '0.0', 'R = -0.64803; a = -1.28552975 b = 0.134812584'],
+      ['20000', '0.5'],
+      ['5', '0.0'],
+    ];
+    // Each press's texts and picture on one worker, the first row.
+    let alone = null;
+    let page = null;
+    for (const threads of [1, 4]) {
+      const row = `with ${threads} worker${threads > 1 ? 's' : ''}`;
+      page = await fresh({ threads });
+      const shown = [];
+      for (const [i, [n, r, texts]] of Presses.entries()) {
+        const what = `press ${i + 1} ${row}`;
+        await pressWith(page, n, r);
+        assert.deepEqual(await canvasSize(page), { width: Width, height: Height }, what);
+        if (texts) {
+          assert.equal(await results(page), texts, what);
+          assert.ok(await checkPress(page, n, r, i + 1), `${what} is not what the core computes`);
+          assert.equal(await checkPress(page, n, r, i + 2), false, `the checker accepts the wrong press for ${what}`);
+        }
+        shown.push({ texts: await results(page), picture: await canvasPNG(page) });
+        if (alone) {
+          assert.equal(shown[i].texts, alone[i].texts, what);
+          assert.ok(samePicture(shown[i].picture, alone[i].picture), `${what}: not one worker's picture`);
+        }
+      }
+      assert.deepEqual(page.errors, [], row);
+      alone ??= shown;
+      if (threads === 1) await page.close();
+    }
 
     // A smaller viewport later leaves what was drawn where it was.
     const before = await canvasPNG(page);
@@ -468,7 +498,7 @@ describe('the browser edition', () => {
   });
 
   test('offline after one visit: the page starts and presses from its own copy, and is installable', async () => {
-    const page = await fresh();
+    const page = await fresh({ threads: 2 });
     const installed = await page.evaluate(() =>
       Promise.race([
         navigator.serviceWorker.ready.then(() => true),
@@ -484,6 +514,10 @@ describe('the browser edition', () => {
       await waitIdle(page, 30000);
       await pressGO(page);
       assert.ok(await checkPress(page, '5', '0.0', 1), 'the press offline');
+      // Its helper workers started too (a helper that cannot start is let
+      // go, and the press made without it, unseen but for this).
+      const helpers = page.workers().filter((worker) => worker.url().endsWith('/helper.js'));
+      assert.equal(helpers.length, 2, 'the helper workers offline');
       assert.deepEqual(page.errors, []);
     } finally {
       await page.setOfflineMode(false);
@@ -529,8 +563,10 @@ describe('the browser edition', () => {
       assert.match(await results(page), /^R = .*; a = .* b = .*$/);
     }
     // A sample the inversion cannot take, reached from the start: 92444
-    // deviates on, two points whose x differ in the fifth digit only.
-    const second = await fresh();
+    // deviates on, two points whose x differ in the fifth digit only; the
+    // helpers make the first press's deviates, and leave the generator
+    // where one worker would.
+    const second = await fresh({ threads: 4 });
     await pressWith(second, '92444', '1');
     await pressWith(second, '2', '0');
     assert.deepEqual(await dialogShown(second), {
@@ -746,8 +782,10 @@ describe('the browser edition', () => {
 
   test('a long press shows its progress, keeps the page live and takes no second GO', async () => {
     const N = '3000000';
-    // Note when the page hears that a picture is on the screen.
+    // Note when the page hears that a picture is on the screen. Helpers
+    // make the sample, and the press still shows its progress.
     const page = await fresh({
+      threads: 4,
       beforeLoad: () => {
         window.shown_ = [];
         const Native = window.Worker;
@@ -785,12 +823,21 @@ describe('the browser edition', () => {
     console.log(`  ${shown.length} pictures shown; while the markers were drawn at most ` +
       `${Math.round(Math.max(...gaps))} ms apart`);
     assert.ok(shown.length >= 4, `only ${shown.length} pictures while the press ran`);
-    // One press ran: the same texts as one press on a fresh start.
-    const once = await fresh();
-    await pressWith(once, N, '0.5');
-    assert.equal(await results(page), await results(once));
-    await once.close();
+    // One press ran: the same texts and picture as one press on a fresh
+    // start made by one worker; and the next press goes on from where that
+    // press left the generator. (Each page is read while it is in front: a
+    // page behind another shows no new frames.)
+    const pressed = { texts: await results(page), picture: await canvasPNG(page) };
+    await pressWith(page, '5', '0.0');
+    const next = await results(page);
     await page.close();
+    const once = await fresh({ threads: 1 });
+    await pressWith(once, N, '0.5');
+    assert.equal(pressed.texts, await results(once));
+    assert.ok(samePicture(pressed.picture, await canvasPNG(once)), 'the long press\'s picture with helpers');
+    await pressWith(once, '5', '0.0');
+    assert.equal(next, await results(once), 'the press after the long press');
+    await once.close();
   });
 
   test('Exit ends the program, keeps the picture, and Start again starts afresh', async () => {

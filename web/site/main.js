@@ -42,6 +42,19 @@
     separator = localeSeparator();
   });
 
+  // The workers that make a press's sample: one for each processor the
+  // browser reports, at most DefaultThreads; threads=K in the page's
+  // address asks for K (1 to MaxThreads), 1 making it on the program's
+  // worker alone. Read at each start.
+  const DefaultThreads = 8;
+  const MaxThreads = 64;
+  function pressThreads() {
+    const asked = new URLSearchParams(location.search).get('threads');
+    if (asked !== null && /^[0-9]{1,3}$/.test(asked) && Number(asked) >= 1 && Number(asked) <= MaxThreads)
+      return Number(asked);
+    return Math.max(1, Math.min(navigator.hardwareConcurrency || 1, DefaultThreads));
+  }
+
   let worker = null;
   let running = false; // a press is under way
   let started = false; // the worker is ready and the program has not ended
@@ -220,9 +233,10 @@
     const channel = new MessageChannel();
     screen.postMessage({ type: Messages.Connect, port: channel.port1, generation }, [channel.port1]);
     worker = new Worker('worker.js');
-    worker.postMessage({ type: Messages.Start, screen: channel.port2, ratio: windowRatio() }, [
-      channel.port2,
-    ]);
+    worker.postMessage(
+      { type: Messages.Start, screen: channel.port2, ratio: windowRatio(), threads: pressThreads() },
+      [channel.port2],
+    );
     worker.onerror = (event) => {
       event.preventDefault();
       stop();
@@ -232,7 +246,8 @@
   }
 
   // The program ends: the worker and everything in it (the generator, a
-  // press under way) are gone at once; the picture stays.
+  // press under way, its helper workers) are gone at once; the picture
+  // stays.
   function stop() {
     if (worker) worker.terminate();
     worker = null;

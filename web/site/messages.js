@@ -1,7 +1,7 @@
-// The messages between the page (main.js), the program (worker.js) and the
-// screen (screen.js): each type's name, and what it carries, in one place.
-// Loaded by all three; every message is an object whose `type` is one of
-// these.
+// The messages between the page (main.js), the program (worker.js), its
+// helpers (helper.js, through stretches.js) and the screen (screen.js): each
+// type's name, and what it carries, in one place. Loaded by all of them;
+// every message is an object whose `type` is one of these.
 //
 // The page starts the program and hands it a port to the screen; the program
 // sends everything it has to say through that port. The screen shows each
@@ -20,9 +20,10 @@ const Messages = Object.freeze({
   // program talks through, and which start it is.
   Connect: 'connect',
 
-  // page -> program, first. { screen, ratio }: the other end of that port,
-  // and the window's device pixels per CSS pixel (the screen's, times the
-  // window's zoom for a large minimum font size).
+  // page -> program, first. { screen, ratio, threads }: the other end of
+  // that port, the window's device pixels per CSS pixel (the screen's, times
+  // the window's zoom for a large minimum font size), and the workers that
+  // make a press's sample (1: the program's alone; more: as many helpers).
   Start: 'start',
   // page -> program. One GO press: { n, r } the boxes' texts as typed,
   // `separator` the locale's decimal separator as a code point, `width` and
@@ -62,4 +63,16 @@ const Messages = Object.freeze({
   Plot: 'plot',
   // program -> screen -> page. The program could not start: { message }.
   Failed: 'failed',
+
+  // program -> helper. Make stretch `k` of press `press`'s stream, whose
+  // generator's state at the press's start is `seed`, with at most `cap`
+  // deviates.
+  Stretch: 'stretch',
+  // helper -> program. Stretch `k` of press `press`: `count` deviates, their
+  // bytes in the ArrayBuffer `deviates` and their ends (32-bit) in `ends`,
+  // both transferred; `count` -1 when it could not be made.
+  Made: 'made',
+  // program -> helper. Press `press` and those before it need nothing more:
+  // what was asked for them and is not yet begun is dropped.
+  Drop: 'drop',
 });

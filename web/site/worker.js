@@ -1,13 +1,14 @@
 // The program, off the page's thread: the WebAssembly module (pvorbel.js and
 // pvorbel.wasm, built from the same C++ as the desktop program) with its
-// generator and picture. It runs one press per message and sends the screen
+// generator and picture, and the helper workers that make a press's sample
+// with it (stretches.js). It runs one press per message and sends the screen
 // each picture the press shows: at its start, every 95 ms while the markers
 // are drawn, before the line, and at its end. It also writes the files the
 // page asks for and draws the Presses plot. Everything it says goes through
 // the port to the screen (screen.js), which passes it on to the page.
 'use strict';
 
-importScripts('messages.js', 'pvorbel.js');
+importScripts('messages.js', 'stretches.js', 'pvorbel.js');
 
 const FontFamily = 'PVorbel';
 const Ink = 0xff000000; // black, as RGBA bytes read little-endian
@@ -100,24 +101,27 @@ function textOut(x, y, text, fontHeight, solid, brush, pixels, stride, width, he
 const frame = new OffscreenCanvas(1, 1);
 const frameContext = frame.getContext('2d');
 
-// A picture of the module's, RGBA bytes from Start, as an ImageBitmap.
-function bitmapOf(start, width, height) {
+// An image of the module's (web/WebPress.cpp, TImageView at View): its
+// pixels as an ImageBitmap, and its device pixels per CSS pixel.
+function imageOf(view) {
+  const [pixels, width, height] = program.HEAPU32.subarray(view / 4, view / 4 + 3);
+  const ratio = program.HEAPF64[(view + 16) / 8];
   if (frame.width !== width || frame.height !== height) {
     frame.width = width;
     frame.height = height;
   }
-  const pixels = new Uint8ClampedArray(program.HEAPU8.buffer, start, width * height * 4);
-  frameContext.putImageData(new ImageData(pixels, width, height), 0, 0);
-  return frame.transferToImageBitmap();
+  const bytes = new Uint8ClampedArray(program.HEAPU8.buffer, pixels, width * height * 4);
+  frameContext.putImageData(new ImageData(bytes, width, height), 0, 0);
+  return { bitmap: frame.transferToImageBitmap(), ratio };
 }
 
 function showPicture() {
-  const bitmap = bitmapOf(program._PVorbelPixels(), program._PVorbelWidth(), program._PVorbelHeight());
+  const { bitmap, ratio } = imageOf(program._PVorbelPictureImage());
   screen.postMessage(
     {
       type: Messages.Picture,
       bitmap,
-      ratio: program._PVorbelRatio(),
+      ratio,
       clientWidth: program._PVorbelClientWidth(),
       clientHeight: program._PVorbelClientHeight(),
       deviceWidth: program._PVorbelClientDeviceWidth(),
@@ -138,14 +142,18 @@ function newText(text) {
   return address;
 }
 
-function press(message) {
+// A press may wait for its helpers' stretches (stretches.js), when the
+// module puts its stack aside and the call's promise settles later.
+async function press(message) {
   pressing = true;
   texts = [];
   const n = newText(message.n);
   const r = newText(message.r);
   let status;
   try {
-    status = program._PVorbelPress(n, r, message.separator, message.width, message.height, message.ratio);
+    const types = ['number', 'number', 'number', 'number', 'number', 'number'];
+    const args = [n, r, message.separator, message.width, message.height, message.ratio];
+    status = await program.ccall('PVorbelPress', 'number', types, args, { async: true });
   } finally {
     program._free(n);
     program._free(r);
@@ -198,12 +206,12 @@ let plotRatio = null;
 function showPlot() {
   if (plotRatio === null) return;
   program._PVorbelPlot(plotRatio);
-  const plot = bitmapOf(program._PVorbelPlotPixels(), program._PVorbelPlotWidth(), program._PVorbelPlotHeight());
+  const { bitmap: plot, ratio } = imageOf(program._PVorbelPlotImage());
   screen.postMessage(
     {
       type: Messages.Plot,
       plot,
-      ratio: program._PVorbelPlotRatio(),
+      ratio,
       label: program.UTF8ToString(program._PVorbelPlotLabel()),
     },
     [plot],
@@ -221,7 +229,8 @@ const ready = (async () => {
   await face.load();
   program = await createPVorbel({ textOut, showPicture, filePart: (part) => fileParts.push(new Blob([part])) });
   const start = await startMessage;
-  program._PVorbelStart(start.ratio);
+  program.stretches = new Stretches(start.threads > 1 ? start.threads : 0);
+  program._PVorbelStart(start.ratio, start.threads);
   screen.postMessage({ type: Messages.Ready });
 })().catch((error) => {
   // Without a screen yet, the page hears of it as the worker's error.
@@ -229,17 +238,11 @@ const ready = (async () => {
   screen.postMessage({ type: Messages.Failed, message: `The program could not start: ${error}` });
 });
 
-self.onmessage = async (event) => {
-  const message = event.data;
-  if (message.type === Messages.Start) {
-    screen = message.screen;
-    startWith(message);
-    return;
-  }
+async function handle(message) {
   await ready;
   switch (message.type) {
     case Messages.Press:
-      press(message);
+      await press(message);
       break;
     case Messages.Save:
       save(message.kind);
@@ -251,4 +254,24 @@ self.onmessage = async (event) => {
     default:
       break;
   }
+}
+
+// One message at a time, in order, as when a press never waited: what
+// comes during a press is handled once it has ended. An error is the
+// worker's, as it was.
+let handled = Promise.resolve();
+self.onmessage = (event) => {
+  const message = event.data;
+  if (message.type === Messages.Start) {
+    screen = message.screen;
+    startWith(message);
+    return;
+  }
+  handled = handled
+    .then(() => handle(message))
+    .catch((error) =>
+      setTimeout(() => {
+        throw error;
+      }),
+    );
 };

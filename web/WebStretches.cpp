@@ -1,0 +1,165 @@
+#include "web/WebStretches.h"
+
+#include "core/URN.h"
+#include "rtl/Extended.h"
+
+#include <emscripten/emscripten.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+// How the stretches travel.
+//
+// A helper worker makes stretch K of the press's stream with MakeStretch in
+// its own module, from the generator's state at the press's start (its seed:
+// the multiplier and increment are always those of Init) and the cap the
+// press worker gives it; it copies the deviates, their bytes exactly as its
+// module holds them (the software Extended, the same in every module of this
+// build), and their Ends into two ArrayBuffers and posts them as
+// transferables, which move between workers without a copy and need nothing
+// of the page or its host. The press worker copies them into this module
+// and the press takes them as the desktop press takes its helper threads'.
+//
+// A SharedArrayBuffer would spare that copy, but a page may have one only
+// when it is cross-origin isolated, that is when its host sends the COOP and
+// COEP headers: the site is a static site for any host, so it passes pieces
+// and needs no such headers. The copy is some 80 kB a stretch, against the
+// thousands of logarithms that made it.
+//
+// The press waits for a stretch without leaving its place in the C++ code:
+// PVorbelTakeStretch is an asynchronous import (ASYNCIFY, applied only to
+// the functions between the press's export and this import, web/CMakeLists),
+// so that the worker's event loop runs, and the helpers' answers come in,
+// while the press's stack is put aside. A press with one worker never gets
+// here, and pays nothing for it.
+
+namespace {
+
+// The press worker's stretches for the press under way (site/stretches.js).
+// clang-format off
+EM_JS(int, PVorbelOpenStretches, (int32_t Seed, double Needed, int32_t Helpers), {
+    return Module.stretches.open(Seed, Needed, Helpers) ? 1 : 0;
+});
+// The stretch's deviates and Ends copied to Deviates and Ends, room for
+// Capacity of each: their count, or -1 when no helper has made it (the
+// press then makes it itself). Returns at once when the stretch is in,
+// else once it is.
+EM_JS(int, PVorbelTakeStretch,
+      (double K, void* Deviates, uint32_t* Ends, int Capacity, int ExtendedBytes), {
+    return Asyncify.handleSleep((wakeUp) => {
+        Module.stretches.take(K, (stretch) => {
+            if (stretch === null || stretch.count < 0 || stretch.count > Capacity ||
+                stretch.deviates.byteLength !== stretch.count * ExtendedBytes ||
+                stretch.ends.byteLength !== stretch.count * 4) {
+                wakeUp(-1);
+                return;
+            }
+            HEAPU8.set(new Uint8Array(stretch.deviates), Deviates);
+            HEAPU8.set(new Uint8Array(stretch.ends), Ends);
+            wakeUp(stretch.count);
+        });
+    });
+});
+EM_JS(void, PVorbelReleaseStretch, (double K, double Used), {
+    Module.stretches.release(K, Used);
+});
+EM_JS(void, PVorbelCloseStretches, (), {
+    Module.stretches.close();
+});
+// clang-format on
+
+// The generator's state: its seed beside the constants that Init and
+// InitSeed always set.
+int32_t SeedOf(const TNormalRN& Generator) {
+    struct TState : TNormalRN {
+        explicit TState(const TNormalRN& From) : TNormalRN(From) {}
+        int32_t Seed() const { return FSeed; }
+    };
+    return TState(Generator).Seed();
+}
+
+class TWebStretches final : public TStretchSource {
+public:
+    TWebStretches(const TNormalRN& Start, uint64_t Needed) : FStart(Start), FNeeded(Needed) {}
+
+    // The helpers drop whatever they still make for this press: it has
+    // ended, completed, stopped or failed.
+    ~TWebStretches() override { PVorbelCloseStretches(); }
+
+    const TStretch& Take(uint64_t K) override {
+        FStretch.Deviates.resize(StretchAttempts);
+        FStretch.Ends.resize(StretchAttempts);
+        FStretch.Error = nullptr;
+        const int Count = PVorbelTakeStretch(static_cast<double>(K), FStretch.Deviates.data(),
+                                             FStretch.Ends.data(),
+                                             static_cast<int>(StretchAttempts), sizeof(Extended));
+        if (Count >= 0 && static_cast<uint64_t>(Count) <= StretchAttempts) {
+            FStretch.Deviates.resize(static_cast<std::size_t>(Count));
+            FStretch.Ends.resize(static_cast<std::size_t>(Count));
+        } else {
+            // Every stretch before K has been used: the cap is what is
+            // still missing.
+            MakeStretch(FStart, K, FNeeded - FUsed, FStretch);
+        }
+        return FStretch;
+    }
+
+    void Release(uint64_t K, std::size_t Used) override {
+        FUsed += Used;
+        PVorbelReleaseStretch(static_cast<double>(K), static_cast<double>(Used));
+    }
+
+private:
+    const TNormalRN FStart;
+    const uint64_t FNeeded;
+    uint64_t FUsed = 0;
+    TStretch FStretch;
+};
+
+class TWebStretchMaker final : public TStretchMaker {
+public:
+    std::unique_ptr<TStretchSource> Open(const TNormalRN& Start, uint64_t Needed,
+                                         int32_t Helpers) override {
+        if (PVorbelOpenStretches(SeedOf(Start), static_cast<double>(Needed), Helpers) == 0)
+            return nullptr;
+        return std::make_unique<TWebStretches>(Start, Needed);
+    }
+};
+
+// A helper's stretch, made anew for each request.
+TStretch HelperStretch;
+
+} // namespace
+
+TStretchMaker& WebStretchMaker() {
+    static TWebStretchMaker Maker;
+    return Maker;
+}
+
+extern "C" {
+
+// In a helper worker: makes stretch K of the stream whose state is Seed,
+// stopping at Cap deviates. Their count, PVorbelStretchDeviates() and
+// PVorbelStretchEnds() where they are, PVorbelExtendedBytes() each
+// deviate's size; -1 when making it raised an error (the press then makes
+// it itself, and raises the error where one worker would).
+EMSCRIPTEN_KEEPALIVE int32_t PVorbelMakeStretch(int32_t Seed, double K, double Cap) {
+    TNormalRN Start;
+    Start.InitSeed(Seed);
+    MakeStretch(Start, static_cast<uint64_t>(K), static_cast<uint64_t>(Cap), HelperStretch);
+    if (HelperStretch.Error)
+        return -1;
+    return static_cast<int32_t>(HelperStretch.Deviates.size());
+}
+EMSCRIPTEN_KEEPALIVE const Extended* PVorbelStretchDeviates() {
+    return HelperStretch.Deviates.data();
+}
+EMSCRIPTEN_KEEPALIVE const uint32_t* PVorbelStretchEnds() {
+    return HelperStretch.Ends.data();
+}
+EMSCRIPTEN_KEEPALIVE int32_t PVorbelExtendedBytes() {
+    return static_cast<int32_t>(sizeof(Extended));
+}
+
+} // extern "C"
