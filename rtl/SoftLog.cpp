@@ -174,7 +174,9 @@ static_assert(127 - IdentityErrorShift + 1 <= QErrorBits);
 static_assert(2 + 2 + 1 + 4 < 4 << TableErrorBits);
 static_assert(16445 < 1 << (Ln2Scale - SumScale) && 2 + 4 + 4 + 1 < 4 << TableErrorBits);
 
-bool FastLn(int32_t K, uint64_t M, SoftExtended& Out) {
+// Inlined into CappedLog, its one caller: as a call of its own it cost
+// about 4% of a logarithm.
+[[gnu::always_inline]] inline bool FastLn(int32_t K, uint64_t M, SoftExtended& Out) {
     const int I = static_cast<int>((M >> (MScale - Slot1Bits)) & ((1 << Slot1Bits) - 1));
     const bool Fold = I >= FoldFrom;
     const int32_t N = K + (Fold ? 1 : 0);
