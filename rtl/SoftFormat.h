@@ -8,6 +8,7 @@
 #include <concepts>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <type_traits>
 
 #include "rtl/SoftWide.h"
@@ -226,6 +227,27 @@ constexpr SoftExtended PropagateNaN(SoftExtended A, SoftExtended B) {
 
 constexpr bool IsNaNOrUnsupported(Kind K) {
     return K == Kind::NaN || K == Kind::Unsupported;
+}
+
+// The special operands of a function defined from 0 to +infinity (the
+// square root, the logarithm), as the x87 treats them: an unsupported
+// encoding gives the default NaN, a NaN itself quieted (its sign kept),
+// +infinity itself; zeros and the values below them give what the function
+// names. Nothing for a positive finite operand.
+constexpr std::optional<SoftExtended> SpecialOperand(SoftExtended X, SoftExtended AtZero,
+                                                     SoftExtended BelowZero) {
+    const Kind K = X.Classify();
+    if (K == Kind::Unsupported)
+        return Indefinite();
+    if (K == Kind::NaN)
+        return Quieted(X);
+    if (K == Kind::Zero)
+        return AtZero;
+    if (X.Negative())
+        return BelowZero;
+    if (K == Kind::Infinity)
+        return X;
+    return std::nullopt;
 }
 
 // A finite operand passed through unchanged, except that a pseudo-denormal

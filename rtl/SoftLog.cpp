@@ -174,7 +174,9 @@ static_assert(127 - IdentityErrorShift + 1 <= QErrorBits);
 static_assert(2 + 2 + 1 + 4 < 4 << TableErrorBits);
 static_assert(16445 < 1 << (Ln2Scale - SumScale) && 2 + 4 + 4 + 1 < 4 << TableErrorBits);
 
-bool FastLn(int32_t K, uint64_t M, SoftExtended& Out) {
+// Inlined into CappedLog, its one caller: as a call of its own it cost
+// about 4% of a logarithm.
+[[gnu::always_inline]] inline bool FastLn(int32_t K, uint64_t M, SoftExtended& Out) {
     const int I = static_cast<int>((M >> (MScale - Slot1Bits)) & ((1 << Slot1Bits) - 1));
     const bool Fold = I >= FoldFrom;
     const int32_t N = K + (Fold ? 1 : 0);
@@ -416,18 +418,11 @@ LogResult CappedLog(SoftExtended X, size_t LastCount) {
 
 SoftExtended Ln(SoftExtended X) {
     using namespace rtl::soft;
-    const Kind K = X.Classify();
-    // The special values as the C library's logl gives them on the x87.
-    if (K == Kind::Unsupported)
-        return Indefinite();
-    if (K == Kind::NaN)
-        return Quieted(X);
-    if (K == Kind::Zero)
-        return Infinity(true);
-    if (X.Negative())
-        return std::numeric_limits<SoftExtended>::quiet_NaN();
-    if (K == Kind::Infinity)
-        return X;
+    // As the C library's logl gives them on the x87: ln(+-0) = -infinity;
+    // below zero a positive quiet NaN, not the default NaN.
+    if (const std::optional<SoftExtended> Special =
+            SpecialOperand(X, Infinity(true), std::numeric_limits<SoftExtended>::quiet_NaN()))
+        return *Special;
     const Unpacked U = Unpack(X);
     const int32_t Power = U.Exponent - Bias;
     if (Power == 0 && U.Significand == IntegerBit)

@@ -78,17 +78,9 @@ constexpr uint64_t SquareRoot(U128 N, U128& Remainder) {
 }
 
 constexpr SoftExtended Sqrt(SoftExtended X) {
-    const Kind K = X.Classify();
-    if (K == Kind::Unsupported)
-        return Indefinite();
-    if (K == Kind::NaN)
-        return Quieted(X);
-    if (K == Kind::Zero)
-        return X; // sqrt(-0) = -0
-    if (X.Negative())
-        return Indefinite();
-    if (K == Kind::Infinity)
-        return X;
+    // sqrt(+-0) = +-0; below zero the default NaN.
+    if (const std::optional<SoftExtended> Special = SpecialOperand(X, X, Indefinite()))
+        return *Special;
     const Unpacked U = Unpack(X);
     // value = M x 2^e with e even: the root is sqrt(N) x 2^(e/2), N of 127 or
     // 128 bits, so the root has exactly 64.
