@@ -133,6 +133,11 @@ void ExpectSame(const TOutcome& One, const TOutcome& Many) {
     if (One.Line) {
         EXPECT_TRUE(SameBits(Many.Line->A, One.Line->A));
         EXPECT_TRUE(SameBits(Many.Line->B, One.Line->B));
+    }
+    // A line may be fitted and still fail to clip (the flat line outside the
+    // square divides by zero): then neither press has a segment.
+    ASSERT_EQ(Many.Segment.has_value(), One.Segment.has_value());
+    if (One.Segment) {
         EXPECT_TRUE(SameBits(Many.Segment->X1, One.Segment->X1));
         EXPECT_TRUE(SameBits(Many.Segment->Y1, One.Segment->Y1));
         EXPECT_TRUE(SameBits(Many.Segment->X2, One.Segment->X2));
