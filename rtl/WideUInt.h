@@ -12,8 +12,8 @@
 // Method: schoolbook arithmetic on words, least significant first, with
 // intermediates of twice their width: 32-bit words by default, with 64-bit
 // intermediates, which every target has as instructions (WebAssembly
-// included), or 64-bit words with SoftWide.h's 128-bit steps where the
-// processor multiplies 64-bit words. No leading zero word is counted, so
+// included), or 64-bit words, their products from SoftWide.h's MulWide (an
+// instruction on x86-64 and aarch64). No leading zero word is counted, so
 // that the length is the size, and every word from the length up to the
 // capacity is 0, which lets Product take all of its factors' words without
 // looking at their lengths: at the logarithm's small capacities, always
