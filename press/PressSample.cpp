@@ -24,9 +24,9 @@
 // the attempts therefore begin at every even offset of the stream, whatever
 // was accepted: the attempts of a stretch that begins at an even offset are
 // the very attempts the single thread makes there, and its accepted ones are
-// the single thread's deviates there, in the same order. Stretches of
-// StretchAttempts attempts laid end to end, taken in order, give the single
-// thread's sequence of deviates, with each deviate's uniform count from the
+// the single thread's deviates there, in the same order. Stretches of any
+// one length laid end to end, taken in order, give the single thread's
+// sequence of deviates, with each deviate's uniform count from the
 // start (TStretch::Ends).
 //
 // A point is one deviate, or two in a row when |R| < 1; the press's thread
@@ -198,7 +198,7 @@ private:
             }
             Prepare(K);
             TSlot& Slot = SlotOf(K);
-            MakeStretch(FStart, K, Cap, Slot.Stretch);
+            MakeStretch(FStart, K, StretchAttempts, Cap, Slot.Stretch);
             {
                 const std::lock_guard Lock(FMutex);
                 Slot.Index = K;
@@ -253,8 +253,8 @@ private:
 class TStretchRun {
 public:
     TStretchRun(TPressHost& Host, TSample& Pts, int32_t N, const TCorrelation& Correlation,
-                const TMapping& Map)
-        : FRun(Host, Map), FPts(Pts), FN(N), FCorrelation(Correlation) {}
+                const TMapping& Map, uint32_t Attempts)
+        : FRun(Host, Map), FPts(Pts), FN(N), FCorrelation(Correlation), FAttempts(Attempts) {}
 
     int32_t Points() const { return FI; }
     // The uniforms from the press's start up to the last deviate used.
@@ -272,7 +272,7 @@ public:
         bool GoOn = true;
         std::size_t J = 0;
         for (; J < Stretch.Deviates.size() && FI < FN && GoOn; ++J) {
-            FUniforms = 2 * (K * StretchAttempts + Stretch.Ends[J]);
+            FUniforms = 2 * (K * FAttempts + Stretch.Ends[J]);
             const Extended Deviate = Stretch.Deviates[J];
             if (FCorrelation.Partners() && !FHaveX) {
                 FX = Deviate;
@@ -301,6 +301,7 @@ private:
     TSample& FPts;
     const int32_t FN;
     const TCorrelation& FCorrelation;
+    const uint32_t FAttempts; // a stretch's
     TSums FSums{0.0_x, 0.0_x, 0.0_x, 0.0_x, 0.0_x};
     uint64_t FUniforms = 0;
     int32_t FI = 0;      // points made
@@ -308,12 +309,13 @@ private:
     bool FHaveX = false;
 };
 
-// The press's thread taking Source's stretches in order. The generator is
-// left after the last deviate used, however the sample ends.
-TPressEnd MakeSampleFrom(TStretchSource& Source, TPressHost& Host, TSample& Pts, int32_t N,
-                         const TCorrelation& Correlation, const TMapping& Map, TNormalRN& Generator,
-                         TSums& Sums) {
-    TStretchRun Run(Host, Pts, N, Correlation, Map);
+// The press's thread taking Source's stretches, of Attempts attempts, in
+// order. The generator is left after the last deviate used, however the
+// sample ends.
+TPressEnd MakeSampleFrom(TStretchSource& Source, uint32_t Attempts, TPressHost& Host, TSample& Pts,
+                         int32_t N, const TCorrelation& Correlation, const TMapping& Map,
+                         TNormalRN& Generator, TSums& Sums) {
+    TStretchRun Run(Host, Pts, N, Correlation, Map, Attempts);
     const auto LeaveGenerator = [&Generator, &Run] { Generator.Skip(Run.Uniforms()); };
     for (uint64_t K = 0; Run.Points() < N; ++K) {
         const TStretch& Stretch = Source.Take(K);
@@ -341,15 +343,16 @@ TPressEnd MakeSampleFrom(TStretchSource& Source, TPressHost& Host, TSample& Pts,
 
 } // namespace
 
-void MakeStretch(const TNormalRN& Start, uint64_t K, uint64_t Cap, TStretch& Stretch) {
+void MakeStretch(const TNormalRN& Start, uint64_t K, uint32_t Attempts, uint64_t Cap,
+                 TStretch& Stretch) {
     Stretch.Deviates.clear();
     Stretch.Ends.clear();
     Stretch.Error = nullptr;
     TNormalRN Generator = Start;
-    Generator.Skip(2 * K * StretchAttempts);
+    Generator.Skip(2 * K * Attempts);
     try {
         Extended Deviate;
-        for (uint32_t A = 1; A <= StretchAttempts && Stretch.Deviates.size() < Cap; ++A)
+        for (uint32_t A = 1; A <= Attempts && Stretch.Deviates.size() < Cap; ++A)
             if (Generator.Attempt(Deviate)) {
                 Stretch.Deviates.push_back(Deviate);
                 Stretch.Ends.push_back(A);
@@ -366,7 +369,8 @@ TPressEnd MakeSample(TPressHost& Host, TSample& Pts, int32_t N, Extended R, cons
     const uint64_t Needed = N > 0 ? static_cast<uint64_t>(N) * PerPoint : 0;
     // About three in four attempts are accepted (pi / 4): a helper more than
     // there are stretches to make would only make surplus.
-    const uint64_t Stretches = Needed / (StretchAttempts * 3 / 4) + 1;
+    const uint32_t Attempts = Maker ? Maker->Attempts() : StretchAttempts;
+    const uint64_t Stretches = Needed / std::max<uint64_t>(uint64_t{Attempts} * 3 / 4, 1) + 1;
     const auto Helpers = static_cast<int32_t>(
         std::min<uint64_t>(static_cast<uint64_t>(std::max(Threads, 1)), Stretches));
     if (Threads <= 1 || Needed == 0)
@@ -376,10 +380,11 @@ TPressEnd MakeSample(TPressHost& Host, TSample& Pts, int32_t N, Extended R, cons
         const std::unique_ptr<TStretchSource> Source = Maker->Open(Generator, Needed, Helpers);
         if (!Source)
             return MakeSampleAlone(Host, Pts, N, R, Map, Generator, Sums);
-        return MakeSampleFrom(*Source, Host, Pts, N, Correlation, Map, Generator, Sums);
+        return MakeSampleFrom(*Source, Attempts, Host, Pts, N, Correlation, Map, Generator, Sums);
     }
     TStretchPipeline Pipeline(Generator, Needed, Helpers, Pts, PerPoint);
     if (Pipeline.Helpers() == 0)
         return MakeSampleAlone(Host, Pts, N, R, Map, Generator, Sums);
-    return MakeSampleFrom(Pipeline, Host, Pts, N, Correlation, Map, Generator, Sums);
+    return MakeSampleFrom(Pipeline, StretchAttempts, Host, Pts, N, Correlation, Map, Generator,
+                          Sums);
 }

@@ -18,9 +18,11 @@
 #include <memory>
 #include <vector>
 
-// A stretch of the generator's stream: the deviates of StretchAttempts
-// attempts of the polar method, stretch K starting 2 K StretchAttempts
-// uniforms after the state it is made from.
+// A stretch of the generator's stream: the deviates of Attempts attempts of
+// the polar method, stretch K starting 2 K Attempts uniforms after the state
+// it is made from. Any length gives the same sample; the length only sets how
+// much work goes from one thread to another at a time. Helper threads take
+// StretchAttempts, where handing a stretch over costs a lock and a wake-up.
 inline constexpr uint32_t StretchAttempts = 4096;
 
 struct TStretch {
@@ -34,9 +36,10 @@ struct TStretch {
     std::exception_ptr Error;
 };
 
-// Makes stretch K of the stream that Start is at, stopping once it holds Cap
-// deviates.
-void MakeStretch(const TNormalRN& Start, uint64_t K, uint64_t Cap, TStretch& Stretch);
+// Makes stretch K, of Attempts attempts, of the stream that Start is at,
+// stopping once it holds Cap deviates.
+void MakeStretch(const TNormalRN& Start, uint64_t K, uint32_t Attempts, uint64_t Cap,
+                 TStretch& Stretch);
 
 // Where the press's thread gets the stretches of its sample from, while
 // others make them: helper threads on the desktop, helper workers in the
@@ -62,7 +65,8 @@ public:
 // own way of making them.
 class TStretchMaker {
 public:
-    TStretchMaker() = default;
+    // Its stretches are of Attempts attempts (at least 1).
+    explicit TStretchMaker(uint32_t Attempts) : FAttempts(Attempts) {}
     TStretchMaker(const TStretchMaker&) = delete;
     TStretchMaker& operator=(const TStretchMaker&) = delete;
     virtual ~TStretchMaker() = default;
@@ -72,6 +76,11 @@ public:
     // press's thread then makes the sample alone).
     virtual std::unique_ptr<TStretchSource> Open(const TNormalRN& Start, uint64_t Needed,
                                                  int32_t Helpers) = 0;
+
+    uint32_t Attempts() const { return FAttempts; }
+
+private:
+    const uint32_t FAttempts;
 };
 
 // Makes points 1..N of Pts (none for N < 1) and draws their markers with

@@ -24,7 +24,7 @@
 // A SharedArrayBuffer would spare that copy, but a page may have one only
 // when it is cross-origin isolated, that is when its host sends the COOP and
 // COEP headers: the site is a static site for any host, so it passes pieces
-// and needs no such headers. The copy is some 80 kB a stretch, against the
+// and needs no such headers. The copy is some 300 kB a stretch, against the
 // thousands of logarithms that made it.
 //
 // The press waits for a stretch without leaving its place in the C++ code:
@@ -35,6 +35,16 @@
 // here, and pays nothing for it.
 
 namespace {
+
+// A stretch here is four times the helper threads' (StretchAttempts): each
+// one costs two messages, a request and an answer, and a message between
+// workers costs a few tenths of a millisecond of both workers' time, where
+// handing a stretch to a thread costs microseconds. With the shorter
+// stretches those messages took about a fifth of the processors' time in a
+// press of 10^6 points on 2 cores. The longer stretches leave a press of
+// fewer than some 6,000 points to one helper, which is over in milliseconds
+// anyway, and keep a helper's buffers at about a megabyte.
+constexpr uint32_t WebStretchAttempts = 4 * StretchAttempts;
 
 // The press worker's stretches for the press under way (site/stretches.js).
 // clang-format off
@@ -88,19 +98,19 @@ public:
     ~TWebStretches() override { PVorbelCloseStretches(); }
 
     const TStretch& Take(uint64_t K) override {
-        FStretch.Deviates.resize(StretchAttempts);
-        FStretch.Ends.resize(StretchAttempts);
+        FStretch.Deviates.resize(WebStretchAttempts);
+        FStretch.Ends.resize(WebStretchAttempts);
         FStretch.Error = nullptr;
-        const int Count = PVorbelTakeStretch(static_cast<double>(K), FStretch.Deviates.data(),
-                                             FStretch.Ends.data(),
-                                             static_cast<int>(StretchAttempts), sizeof(Extended));
-        if (Count >= 0 && static_cast<uint64_t>(Count) <= StretchAttempts) {
+        const int Count = PVorbelTakeStretch(
+            static_cast<double>(K), FStretch.Deviates.data(), FStretch.Ends.data(),
+            static_cast<int>(WebStretchAttempts), sizeof(Extended));
+        if (Count >= 0 && static_cast<uint64_t>(Count) <= WebStretchAttempts) {
             FStretch.Deviates.resize(static_cast<std::size_t>(Count));
             FStretch.Ends.resize(static_cast<std::size_t>(Count));
         } else {
             // Every stretch before K has been used: the cap is what is
             // still missing.
-            MakeStretch(FStart, K, FNeeded - FUsed, FStretch);
+            MakeStretch(FStart, K, WebStretchAttempts, FNeeded - FUsed, FStretch);
         }
         return FStretch;
     }
@@ -119,6 +129,8 @@ private:
 
 class TWebStretchMaker final : public TStretchMaker {
 public:
+    TWebStretchMaker() : TStretchMaker(WebStretchAttempts) {}
+
     std::unique_ptr<TStretchSource> Open(const TNormalRN& Start, uint64_t Needed,
                                          int32_t Helpers) override {
         if (PVorbelOpenStretches(SeedOf(Start), static_cast<double>(Needed), Helpers) == 0)
@@ -148,7 +160,8 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE int32_t PVorbelMakeStretch(int32_t Seed, double K, double Cap) {
     TNormalRN Start;
     Start.InitSeed(Seed);
-    MakeStretch(Start, static_cast<uint64_t>(K), static_cast<uint64_t>(Cap), HelperStretch);
+    MakeStretch(Start, static_cast<uint64_t>(K), WebStretchAttempts, static_cast<uint64_t>(Cap),
+                HelperStretch);
     if (HelperStretch.Error)
         return -1;
     return static_cast<int32_t>(HelperStretch.Deviates.size());
@@ -163,7 +176,7 @@ EMSCRIPTEN_KEEPALIVE int32_t PVorbelExtendedBytes() {
     return static_cast<int32_t>(sizeof(Extended));
 }
 EMSCRIPTEN_KEEPALIVE int32_t PVorbelStretchCapacity() {
-    return static_cast<int32_t>(StretchAttempts);
+    return static_cast<int32_t>(WebStretchAttempts);
 }
 
 } // extern "C"

@@ -18,6 +18,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -65,9 +66,11 @@ struct TOutcome {
     int32_t SeedAfter = 0;
 };
 
-// One press with Threads threads, and its sample made once more, the same
-// way, from the generator's state at the press's start, for its numbers.
-TOutcome Press(TProbeRN& Gen, const std::string& N, const std::string& R, int32_t Threads) {
+// One press with Threads threads (their stretches Maker's when given), and
+// its sample made once more, the same way, from the generator's state at the
+// press's start, for its numbers.
+TOutcome Press(TProbeRN& Gen, const std::string& N, const std::string& R, int32_t Threads,
+               TStretchMaker* Maker = nullptr) {
     TOutcome Out;
     const TProbeRN Start = Gen;
 
@@ -75,6 +78,7 @@ TOutcome Press(TProbeRN& Gen, const std::string& N, const std::string& R, int32_
     TImageHost Host(Width, Height, Text);
     TPressInput Input = FakeInput(N, R);
     Input.Threads = Threads;
+    Input.Stretches = Maker;
     const TPressResult Result = RunGOPress(Host, Input, Gen);
     Out.Error = Result.Error;
     Out.SeedAfter = Gen.Seed();
@@ -88,7 +92,7 @@ TOutcome Press(TProbeRN& Gen, const std::string& N, const std::string& R, int32_
     TProbeRN Again = Start;
     TSums Sums;
     EXPECT_EQ(MakeSample(Scratch, Pts, Count, RValue, TMapping::ForClient(Width, Height), Again,
-                         Threads, Sums),
+                         Threads, Sums, Maker),
               TPressEnd::Completed);
     EXPECT_EQ(Again.Seed(), Out.SeedAfter);
     Out.Points.assign(Pts.Points().begin(), Pts.Points().end());
@@ -146,12 +150,13 @@ void ExpectSame(const TOutcome& One, const TOutcome& Many) {
 }
 
 // A first and a later press of the same N and R from a fresh generator.
-std::vector<TOutcome> TwoPresses(const std::string& N, const std::string& R, int32_t Threads) {
+std::vector<TOutcome> TwoPresses(const std::string& N, const std::string& R, int32_t Threads,
+                                 TStretchMaker* Maker = nullptr) {
     TProbeRN Gen;
     Gen.Init();
     std::vector<TOutcome> Out;
-    Out.push_back(Press(Gen, N, R, Threads));
-    Out.push_back(Press(Gen, N, R, Threads));
+    Out.push_back(Press(Gen, N, R, Threads, Maker));
+    Out.push_back(Press(Gen, N, R, Threads, Maker));
     return Out;
 }
 
@@ -196,6 +201,73 @@ INSTANTIATE_TEST_SUITE_P(Table, ThreadsTest,
                              return "N" + std::to_string(std::get<0>(Info.param)) + "_R" + R +
                                     "_T" + std::to_string(std::get<2>(Info.param));
                          });
+
+// A front end's own stretches of a length of its choosing, here made on the
+// press's thread as each is taken, capped as a helper caps them: what the
+// browser's helper workers hand over, without the workers.
+class TInlineMaker final : public TStretchMaker {
+public:
+    using TStretchMaker::TStretchMaker;
+
+    std::unique_ptr<TStretchSource> Open(const TNormalRN& Start, uint64_t Needed,
+                                         int32_t Helpers) override {
+        EXPECT_GE(Helpers, 1);
+        return std::make_unique<TSource>(Start, Needed, Attempts());
+    }
+
+private:
+    class TSource final : public TStretchSource {
+    public:
+        TSource(const TNormalRN& Start, uint64_t Needed, uint32_t Attempts)
+            : FStart(Start), FNeeded(Needed), FAttempts(Attempts) {}
+
+        const TStretch& Take(uint64_t K) override {
+            EXPECT_EQ(K, FNext);
+            MakeStretch(FStart, K, FAttempts, FNeeded - FUsed, FStretch);
+            return FStretch;
+        }
+        void Release(uint64_t K, std::size_t Used) override {
+            FNext = K + 1;
+            FUsed += Used;
+        }
+
+    private:
+        const TNormalRN FStart;
+        const uint64_t FNeeded;
+        const uint32_t FAttempts;
+        uint64_t FNext = 0;
+        uint64_t FUsed = 0;
+        TStretch FStretch;
+    };
+};
+
+using TLengthCase = std::tuple<int32_t, const char*, uint32_t>; // N, R, a stretch's attempts
+
+class StretchLengths : public ::testing::TestWithParam<TLengthCase> {};
+
+// Stretches of one attempt, of an odd count, of the helper threads' length
+// and of the browser's each give the single thread's presses.
+TEST_P(StretchLengths, GiveWhatOneThreadMakes) {
+    const auto [Count, R, Attempts] = GetParam();
+    const std::string N = std::to_string(Count);
+    TInlineMaker Maker(Attempts);
+    const std::vector<TOutcome>& One = Alone(N, R);
+    const std::vector<TOutcome> Many = TwoPresses(N, R, 2, &Maker);
+    for (std::size_t P = 0; P < One.size(); ++P) {
+        SCOPED_TRACE(P == 0 ? "first press" : "later press");
+        ExpectSame(One[P], Many[P]);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, StretchLengths,
+    ::testing::Combine(::testing::Values(5, 4097, LargeN), ::testing::Values("-0.7", "1"),
+                       ::testing::Values(1U, 3U, StretchAttempts, 4 * StretchAttempts)),
+    [](const auto& Info) {
+        return "N" + std::to_string(std::get<0>(Info.param)) + "_R" +
+               (std::get<1>(Info.param)[0] == '-' ? "m0p7" : "1") + "_A" +
+               std::to_string(std::get<2>(Info.param));
+    });
 
 // The rare errors of a press, reached as in the window: the inversion fails
 // on a press of two points at a place of the stream that a press of 92444
