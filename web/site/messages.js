@@ -40,9 +40,10 @@ const Messages = Object.freeze({
   // program -> screen -> page. The program has started: its generator is
   // seeded and its designed picture shown. { }
   Ready: 'ready',
-  // program -> screen -> page. A picture: `bitmap` an ImageBitmap of it in
-  // device pixels (to the screen only), `ratio` its device pixels per CSS
-  // pixel, `clientWidth` and `clientHeight` the window's client area in CSS
+  // program -> screen -> page. A picture: `pixels` an ArrayBuffer of its
+  // RGBA bytes, `width` by `height` device pixels, transferred (to the screen
+  // only, which hands the buffer back in Shown), `ratio` its device pixels
+  // per CSS pixel, `clientWidth` and `clientHeight` the window's client area in CSS
   // pixels, which the picture covers at least, `deviceWidth` and
   // `deviceHeight` the same in the picture's device pixels, `name` the file
   // name it is saved under.
@@ -57,6 +58,9 @@ const Messages = Object.freeze({
   // program -> screen -> page. The answer to Save: `name` the file's name
   // and `blob` its contents, or `error` why it could not be made.
   File: 'file',
+  // screen -> program. A picture is on the canvas: `pixels` its buffer,
+  // transferred back to be filled again.
+  Shown: 'shown',
   // program -> screen -> page. The Presses plot: `plot` an ImageBitmap of it
   // in device pixels, `ratio` its device pixels per CSS pixel, `label` its
   // text alternative.

@@ -11,7 +11,8 @@
 
 importScripts('messages.js');
 
-let renderer = null;
+let canvas = null;
+let context = null;
 let program = null; // the port from the running program
 
 // A frame of the canvas is handed on when the screen's task ends; an
@@ -20,9 +21,21 @@ const afterFrame = self.requestAnimationFrame
   ? (then) => self.requestAnimationFrame(() => then())
   : (then) => setTimeout(then, 16);
 
-function fromProgram(from, event) {
-  const { bitmap, ...rest } = event.data;
-  if (bitmap) renderer.transferFromImageBitmap(bitmap);
+// A picture's pixels are put into the canvas's own bitmap, which stays for
+// every picture of its size, and their buffer goes back to the program to be
+// filled again: after the first pictures of a press no memory is allocated
+// for one, and a large picture's fresh memory costs more than all its
+// copying.
+function fromProgram(from, port, event) {
+  const { pixels, width, height, ...rest } = event.data;
+  if (pixels) {
+    if (canvas.width !== width || canvas.height !== height) {
+      canvas.width = width;
+      canvas.height = height;
+    }
+    context.putImageData(new ImageData(new Uint8ClampedArray(pixels), width, height), 0, 0);
+    port.postMessage({ type: Messages.Shown, pixels }, [pixels]);
+  }
   afterFrame(() => postMessage({ ...rest, from }));
 }
 
@@ -30,16 +43,18 @@ self.onmessage = (event) => {
   const message = event.data;
   switch (message.type) {
     case Messages.Canvas:
-      renderer = message.canvas.getContext('bitmaprenderer');
+      canvas = message.canvas;
+      context = canvas.getContext('2d');
       break;
     case Messages.Connect: {
       // A new start: the old program's port is closed and the canvas
       // cleared until the new program's first picture.
       program?.close();
-      program = message.port;
+      const port = message.port;
       const from = message.generation;
-      program.onmessage = (e) => fromProgram(from, e);
-      renderer.transferFromImageBitmap(null);
+      program = port;
+      port.onmessage = (e) => fromProgram(from, port, e);
+      context.clearRect(0, 0, canvas.width, canvas.height);
       break;
     }
     default:

@@ -96,16 +96,22 @@ function textOut(x, y, text, fontHeight, solid, brush, pixels, stride, width, he
   }
 }
 
-// The picture goes to the page as an ImageBitmap, which the page shows as it
+// An image of the module's (web/WebPress.cpp, TImageView at View): where
+// its RGBA bytes are, its size in device pixels, and its device pixels per
+// CSS pixel.
+function viewOf(view) {
+  const [pixels, width, height] = program.HEAPU32.subarray(view / 4, view / 4 + 3);
+  const ratio = program.HEAPF64[(view + 16) / 8];
+  return { pixels, width, height, ratio };
+}
+
+// The plot goes to the page as an ImageBitmap, which the page shows as it
 // is: all the copying happens here, off the page's thread.
 const frame = new OffscreenCanvas(1, 1);
 const frameContext = frame.getContext('2d');
 
-// An image of the module's (web/WebPress.cpp, TImageView at View): its
-// pixels as an ImageBitmap, and its device pixels per CSS pixel.
-function imageOf(view) {
-  const [pixels, width, height] = program.HEAPU32.subarray(view / 4, view / 4 + 3);
-  const ratio = program.HEAPF64[(view + 16) / 8];
+function bitmapOf(view) {
+  const { pixels, width, height, ratio } = viewOf(view);
   if (frame.width !== width || frame.height !== height) {
     frame.width = width;
     frame.height = height;
@@ -115,12 +121,38 @@ function imageOf(view) {
   return { bitmap: frame.transferToImageBitmap(), ratio };
 }
 
+// The picture goes to the screen as a copy of its bytes in a buffer that the
+// screen hands back (Shown) once the canvas has them. A buffer comes back
+// while the program waits for its helpers, or between presses, and is
+// filled again: fresh memory for a picture, faulted in page by page, cost
+// more than everything else about showing it.
+const pictureBuffers = [];
+const SparePictureBuffers = 2;
+
+function pictureBuffer(bytes) {
+  while (pictureBuffers.length > 0) {
+    const buffer = pictureBuffers.pop();
+    if (buffer.byteLength === bytes) return buffer;
+  }
+  return new ArrayBuffer(bytes);
+}
+
+function pictureShown(message) {
+  if (message.type === Messages.Shown && pictureBuffers.length < SparePictureBuffers)
+    pictureBuffers.push(message.pixels);
+}
+
 function showPicture() {
-  const { bitmap, ratio } = imageOf(program._PVorbelPictureImage());
+  const { pixels: at, width, height, ratio } = viewOf(program._PVorbelPictureImage());
+  const bytes = width * height * 4;
+  const pixels = pictureBuffer(bytes);
+  new Uint8Array(pixels).set(program.HEAPU8.subarray(at, at + bytes));
   screen.postMessage(
     {
       type: Messages.Picture,
-      bitmap,
+      pixels,
+      width,
+      height,
       ratio,
       clientWidth: program._PVorbelClientWidth(),
       clientHeight: program._PVorbelClientHeight(),
@@ -128,7 +160,7 @@ function showPicture() {
       deviceHeight: program._PVorbelClientDeviceHeight(),
       name: program.UTF8ToString(program._PVorbelPictureName()),
     },
-    [bitmap],
+    [pixels],
   );
 }
 
@@ -206,7 +238,7 @@ let plotRatio = null;
 function showPlot() {
   if (plotRatio === null) return;
   program._PVorbelPlot(plotRatio);
-  const { bitmap: plot, ratio } = imageOf(program._PVorbelPlotImage());
+  const { bitmap: plot, ratio } = bitmapOf(program._PVorbelPlotImage());
   screen.postMessage(
     {
       type: Messages.Plot,
@@ -264,6 +296,7 @@ self.onmessage = (event) => {
   const message = event.data;
   if (message.type === Messages.Start) {
     screen = message.screen;
+    screen.onmessage = (e) => pictureShown(e.data);
     startWith(message);
     return;
   }
