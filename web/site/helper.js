@@ -1,11 +1,12 @@
 // A helper of the program's worker (worker.js, stretches.js): a module of
-// its own that makes stretches of a press's sample, one request at a time,
+// its own, an instance of the program's compiled module, that makes
+// stretches of a press's sample, one request at a time,
 // and sends each back as two transferable ArrayBuffers, the deviates' bytes
 // exactly as the module holds them and their ends. A request may bring
 // buffers of earlier answers back, to be filled again.
 'use strict';
 
-importScripts('messages.js', 'pvorbel.js');
+importScripts('messages.js', 'pvorbel.js', 'module.js');
 
 let program = null;
 let extendedBytes = 0; // one deviate's bytes in the module
@@ -57,9 +58,28 @@ function make({ press, seed, k, cap }) {
   postMessage({ type: Messages.Made, press, k, count, deviates, ends }, [deviates, ends]);
 }
 
+// The program's module, from the program's worker.
+function start(wasm) {
+  createProgram(wasm)
+    .then((module) => {
+      program = module;
+      extendedBytes = program._PVorbelExtendedBytes();
+      stretchCapacity = program._PVorbelStretchCapacity();
+      wake();
+    })
+    .catch((error) => {
+      // As the worker's error, which its owner hears of.
+      setTimeout(() => {
+        throw error;
+      });
+    });
+}
+
 self.onmessage = (event) => {
   const message = event.data;
-  if (message.type === Messages.Stretch) {
+  if (message.type === Messages.Code) {
+    start(message.wasm);
+  } else if (message.type === Messages.Stretch) {
     const { deviates, ends, ...request } = message;
     if (deviates && ends && deviates.byteLength === stretchCapacity * extendedBytes && ends.byteLength === stretchCapacity * 4)
       spare.push({ deviates, ends });
@@ -70,17 +90,3 @@ self.onmessage = (event) => {
   }
   wake();
 };
-
-createPVorbel({})
-  .then((module) => {
-    program = module;
-    extendedBytes = program._PVorbelExtendedBytes();
-    stretchCapacity = program._PVorbelStretchCapacity();
-    wake();
-  })
-  .catch((error) => {
-    // As the worker's error, which its owner hears of.
-    setTimeout(() => {
-      throw error;
-    });
-  });

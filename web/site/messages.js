@@ -68,6 +68,9 @@ const Messages = Object.freeze({
   // program -> screen -> page. The program could not start: { message }.
   Failed: 'failed',
 
+  // program -> helper, first. { wasm }: the program's compiled module
+  // (module.js), which the helper runs its own instance of.
+  Code: 'code',
   // program -> helper. Make stretch `k` of press `press`'s stream, whose
   // generator's state at the press's start is `seed`, with at most `cap`
   // deviates. It may bring the buffers `deviates` and `ends` of an earlier

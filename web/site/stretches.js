@@ -21,8 +21,10 @@ const SlotsPerHelper = 3;
 
 class Stretches {
   // Count helpers (none: every press is made by the program's worker
-  // alone, as it is where a worker cannot start workers of its own).
-  constructor(count) {
+  // alone, as it is where a worker cannot start workers of its own), each
+  // running Wasm, the program's compiled module.
+  constructor(count, wasm) {
+    this.wasm = wasm;
     this.helpers = [];
     try {
       if (typeof Worker !== 'undefined') for (let i = 0; i < count; ++i) this.hire();
@@ -41,6 +43,7 @@ class Stretches {
       event.preventDefault();
       this.lose(helper);
     };
+    helper.worker.postMessage({ type: Messages.Code, wasm: this.wasm });
     this.helpers.push(helper);
   }
 

@@ -8,7 +8,7 @@
 // the port to the screen (screen.js), which passes it on to the page.
 'use strict';
 
-importScripts('messages.js', 'stretches.js', 'pvorbel.js');
+importScripts('messages.js', 'stretches.js', 'pvorbel.js', 'module.js');
 
 const FontFamily = 'PVorbel';
 const Ink = 0xff000000; // black, as RGBA bytes read little-endian
@@ -259,9 +259,14 @@ const ready = (async () => {
   const face = new FontFace(FontFamily, 'url(fonts/monapo.ttf)');
   self.fonts.add(face);
   await face.load();
-  program = await createPVorbel({ textOut, showPicture, filePart: (part) => fileParts.push(new Blob([part])) });
+  const wasm = await compileProgram();
+  program = await createProgram(wasm, {
+    textOut,
+    showPicture,
+    filePart: (part) => fileParts.push(new Blob([part])),
+  });
   const start = await startMessage;
-  program.stretches = new Stretches(start.threads > 1 ? start.threads : 0);
+  program.stretches = new Stretches(start.threads > 1 ? start.threads : 0, wasm);
   program._PVorbelStart(start.ratio, start.threads);
   screen.postMessage({ type: Messages.Ready });
 })().catch((error) => {
