@@ -125,9 +125,10 @@ function bitmapOf(view) {
 // screen hands back (Shown) once the canvas has them. A buffer comes back
 // while the program waits for its helpers, or between presses, and is
 // filled again: fresh memory for a picture, faulted in page by page, cost
-// more than everything else about showing it.
+// more than everything else about showing it. One is kept between presses,
+// as large as the picture, as the canvas that made its bitmaps was before.
 const pictureBuffers = [];
-const SparePictureBuffers = 2;
+const SparePictureBuffers = 1;
 
 function pictureBuffer(bytes) {
   while (pictureBuffers.length > 0) {
