@@ -8,10 +8,10 @@
 
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
-import { join, resolve } from 'node:path';
+import { join, relative, resolve, sep } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 
 import {
@@ -515,6 +515,21 @@ describe('the browser edition', () => {
       ]),
     );
     assert.ok(installed, 'no service worker within 30 s');
+    // Every file of the site is in its offline copy. Offline mode below
+    // holds for the page, not for its service worker, which would fetch a
+    // file missing there from the network unseen.
+    const kept = await page.evaluate(async () => {
+      const base = new URL('.', location.href).href;
+      const paths = [];
+      for (const name of await caches.keys())
+        for (const request of await (await caches.open(name)).keys()) paths.push(request.url.slice(base.length));
+      return paths;
+    });
+    const files = readdirSync(site, { recursive: true, withFileTypes: true })
+      .filter((entry) => entry.isFile())
+      .map((entry) => relative(site, join(entry.parentPath ?? entry.path, entry.name)).split(sep).join('/'))
+      .filter((file) => file !== 'sw.js');
+    assert.deepEqual(files.filter((file) => !kept.includes(file)), [], 'files not kept offline');
     const session = await page.createCDPSession();
     assert.deepEqual((await session.send('Page.getInstallabilityErrors')).installabilityErrors, []);
     await page.setOfflineMode(true);
