@@ -43,7 +43,14 @@ class Stretches {
       event.preventDefault();
       this.lose(helper);
     };
-    helper.worker.postMessage({ type: Messages.Code, wasm: this.wasm });
+    try {
+      // A browser that cannot pass a compiled module to a worker has no
+      // helpers, as one that cannot start them.
+      helper.worker.postMessage({ type: Messages.Code, wasm: this.wasm });
+    } catch (error) {
+      helper.worker.terminate();
+      throw error;
+    }
     this.helpers.push(helper);
   }
 
