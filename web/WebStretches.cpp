@@ -40,10 +40,11 @@ namespace {
 // one costs two messages, a request and an answer, and a message between
 // workers costs a few tenths of a millisecond of both workers' time, where
 // handing a stretch to a thread costs microseconds. With the shorter
-// stretches those messages took about a fifth of the processors' time in a
-// press of 10^6 points on 2 cores. The longer stretches leave a press of
-// fewer than some 6,000 points to one helper, which is over in milliseconds
-// anyway, and keep a helper's buffers at about a megabyte.
+// stretches, sending those messages took some 15% of the workers' time in a
+// press of 10^6 points on 2 cores, and the processors' time for the press
+// fell from about 2.0 to 1.6-1.8 s with the longer ones. They leave a press
+// of fewer than some 6,000 points to one helper, which is over in
+// milliseconds anyway, and keep a helper's buffers at about a megabyte.
 constexpr uint32_t WebStretchAttempts = 4 * StretchAttempts;
 
 // The press worker's stretches for the press under way (site/stretches.js).
