@@ -1,9 +1,9 @@
-// A helper of the program's worker (worker.js, stretches.js): a module of
-// its own, an instance of the program's compiled module, that makes
-// stretches of a press's sample, one request at a time,
-// and sends each back as two transferable ArrayBuffers, the deviates' bytes
-// exactly as the module holds them and their ends. A request may bring
-// buffers of earlier answers back, to be filled again.
+// A helper of the program's worker (worker.js, stretches.js): an instance
+// of its own of the program's compiled module (module.js), that makes
+// stretches of a press's sample, one request at a time, and sends each back
+// as two transferable ArrayBuffers, the deviates' bytes exactly as the
+// module holds them and their ends. A request may bring buffers of earlier
+// answers back, to be filled again.
 'use strict';
 
 importScripts('messages.js', 'pvorbel.js', 'module.js');

@@ -41,12 +41,12 @@ const Messages = Object.freeze({
   // seeded and its designed picture shown. { }
   Ready: 'ready',
   // program -> screen -> page. A picture: `pixels` an ArrayBuffer of its
-  // RGBA bytes, `width` by `height` device pixels, transferred (to the screen
-  // only, which hands the buffer back in Shown), `ratio` its device pixels
-  // per CSS pixel, `clientWidth` and `clientHeight` the window's client area in CSS
-  // pixels, which the picture covers at least, `deviceWidth` and
-  // `deviceHeight` the same in the picture's device pixels, `name` the file
-  // name it is saved under.
+  // RGBA bytes, `width` by `height` device pixels, transferred (to the
+  // screen only, which hands the buffer back in Shown), `ratio` its device
+  // pixels per CSS pixel, `clientWidth` and `clientHeight` the window's
+  // client area in CSS pixels, which the picture covers at least,
+  // `deviceWidth` and `deviceHeight` the same in the picture's device
+  // pixels, `name` the file name it is saved under.
   Picture: 'picture',
   // program -> screen -> page. A press has ended: `error` the error box's
   // text as raised (what copying it gives) or null, `shown` the same as the
