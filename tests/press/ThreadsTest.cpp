@@ -160,6 +160,14 @@ std::vector<TOutcome> TwoPresses(const std::string& N, const std::string& R, int
     return Out;
 }
 
+// A first and a later press (TwoPresses) against the single thread's.
+void ExpectSamePresses(const std::vector<TOutcome>& One, const std::vector<TOutcome>& Many) {
+    for (std::size_t P = 0; P < One.size(); ++P) {
+        SCOPED_TRACE(P == 0 ? "first press" : "later press");
+        ExpectSame(One[P], Many[P]);
+    }
+}
+
 // The single thread's presses, made once for every thread count.
 const std::vector<TOutcome>& Alone(const std::string& N, const std::string& R) {
     static std::map<std::pair<std::string, std::string>, std::vector<TOutcome>> Made;
@@ -179,10 +187,7 @@ TEST_P(ThreadsTest, FirstAndLaterPressAsOneThreadMakesThem) {
     const std::string N = std::to_string(Count);
     const std::vector<TOutcome>& One = Alone(N, R);
     const std::vector<TOutcome> Many = TwoPresses(N, R, Threads);
-    for (std::size_t P = 0; P < One.size(); ++P) {
-        SCOPED_TRACE(P == 0 ? "first press" : "later press");
-        ExpectSame(One[P], Many[P]);
-    }
+    ExpectSamePresses(One, Many);
     // A press that completes needs two points; one point fails at r.
     EXPECT_EQ(One[0].Error.has_value(), Count < 2);
 }
@@ -253,10 +258,7 @@ TEST_P(StretchLengths, GiveWhatOneThreadMakes) {
     TInlineMaker Maker(Attempts);
     const std::vector<TOutcome>& One = Alone(N, R);
     const std::vector<TOutcome> Many = TwoPresses(N, R, 2, &Maker);
-    for (std::size_t P = 0; P < One.size(); ++P) {
-        SCOPED_TRACE(P == 0 ? "first press" : "later press");
-        ExpectSame(One[P], Many[P]);
-    }
+    ExpectSamePresses(One, Many);
 }
 
 INSTANTIATE_TEST_SUITE_P(
